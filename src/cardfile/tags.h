@@ -1,0 +1,22 @@
+// Tags mark cards by card number; only cards 1 to 1709 can carry one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace cardfile {
+
+constexpr int TagTableSize = 1710;
+
+struct TagTable {
+  std::array<std::uint8_t, TagTableSize> flags{};
+};
+
+extern TagTable tagTable;
+
+bool isTagged(int cardNumber);
+void setTag(int cardNumber, bool tagged);  // numbers outside 1 to 1709 are left alone
+void toggleTag();  // the current card's tag, then the card is read and shown again
+void clearTags();
+
+}  // namespace cardfile

@@ -1,0 +1,7 @@
+#include "cardform/editor.h"
+
+namespace cardform {
+
+EditorState editor;
+
+}  // namespace cardform

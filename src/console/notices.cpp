@@ -1,0 +1,89 @@
+#include "console/notices.h"
+
+#include <string>
+
+#include "console/screen.h"
+#include "platform/video.h"
+#include "shell/app.h"
+
+namespace console {
+
+void writeKeysLine(std::string_view text) {
+  putText(MessageColumn, screen.keysRow, screen.scheme.keysFg, screen.scheme.keysBg, text);
+}
+
+void showNotice(int row, int foreground, int background, std::string_view text) {
+  writeMessage(row, foreground, background, text);
+  waitKey();
+}
+
+Answer waitForYesNo() {
+  for (;;) {
+    switch (waitKey()) {
+      case Key::UpperY:
+      case Key::LowerY:
+        return Answer::Yes;
+      case Key::UpperN:
+      case Key::LowerN:
+        return Answer::No;
+      case Key::Esc:
+        return Answer::Cancel;
+      default:
+        break;
+    }
+  }
+}
+
+long readNumberField(int row, int firstColumn, int lastColumn) {
+  int column = firstColumn;
+  auto at = [&](int c) { return static_cast<char>(platform::charAt(c, row)); };
+  while (column <= lastColumn && at(column) == ' ') ++column;
+  bool negative = false;
+  if (column <= lastColumn && (at(column) == '-' || at(column) == '+')) {
+    negative = at(column) == '-';
+    ++column;
+  }
+  long value = 0;
+  for (; column <= lastColumn && at(column) >= '0' && at(column) <= '9'; ++column) {
+    if (value < 100000000L) value = value * 10 + (at(column) - '0');
+  }
+  return negative ? -value : value;
+}
+
+std::string_view fatalMessage(int code) {
+  switch (code) {
+    case CannotOpenDataFile:
+      return " Cannot open data file: Aborting program!          Press any key. ";
+    case CannotOpenUtilityFile:
+      return " Cannot open utility file: Aborting program!       Press any key. ";
+    case CannotReadDataFile:
+      return " Cannot read data file: Aborting program!          Press any key. ";
+    case CannotWriteUtilityFile:
+      return " Cannot write to utility file: Aborting program!   Press any key. ";
+    case CannotWriteNewFile:
+      return " Cannot write to the new file: Aborting program!   Press any key. ";
+    case CannotReadInputFile:
+      return " Cannot read input file: Aborting program!         Press any key. ";
+    case CannotWriteOutputFile:
+      return " Cannot write to output file: Aborting program!    Press any key. ";
+    case InsufficientMemory:
+      return " Insufficient memory: Aborting Program!            Press any key. ";
+    default:
+      return {};
+  }
+}
+
+void fatalError(int code) {
+  hideCursor();
+  blankMessageRow(screen.messageRow);
+  blankMessageRow(screen.statusRow);
+  writeKeysLine(EscQuitKeys);
+  const std::string_view message = fatalMessage(code);
+  if (!message.empty()) {
+    putText(MessageColumn, screen.promptRow, screen.scheme.errorFg, screen.scheme.errorBg, message);
+  }
+  waitKey();
+  shell::leaveProgram();
+}
+
+}  // namespace console

@@ -1,0 +1,48 @@
+// Questions, notices and the fatal-error box. There are no dialog boxes:
+// every question is a 66-character text at column 10 of a message row, and
+// the keys row says which keys apply.
+#pragma once
+
+#include <string_view>
+
+#include "console/keyboard.h"
+
+namespace console {
+
+constexpr std::string_view EscQuitKeys =
+    " Esc=quit                                                         ";
+constexpr std::string_view HelpEscQuitKeys =
+    " F1=help                                                 Esc=quit ";
+
+// Writes a key-help line at column 10 of the keys row in the key colours.
+void writeKeysLine(std::string_view text);
+
+// Shows a notice that ends in "Press any key." and swallows the next key.
+void showNotice(int row, int foreground, int background, std::string_view text);
+
+enum class Answer { Yes, No, Cancel };
+// Waits for Y, y, N, n or Esc; every other key is ignored.
+Answer waitForYesNo();
+
+// Reads the cells of a field back from the screen as a decimal number:
+// leading blanks skipped, an optional sign, digits up to the first
+// non-digit; no digits give 0.
+long readNumberField(int row, int firstColumn, int lastColumn);
+
+enum FatalCode {
+  CannotOpenDataFile = 1,
+  CannotOpenUtilityFile = 2,
+  CannotReadDataFile = 10,
+  CannotWriteUtilityFile = 11,
+  CannotWriteNewFile = 12,
+  CannotReadInputFile = 13,
+  CannotWriteOutputFile = 20,
+  InsufficientMemory = 100,
+};
+
+// The message of a fatal-error code, or an empty text for an unknown code.
+std::string_view fatalMessage(int code);
+// Shows the error on the prompt row, waits for a key and leaves the program.
+[[noreturn]] void fatalError(int code);
+
+}  // namespace console

@@ -1,0 +1,130 @@
+#include "files/file_entry.h"
+
+#include <algorithm>
+#include <cctype>
+#include <span>
+
+#include "cardfile/current_file.h"
+#include "cardform/editor.h"
+#include "cardform/form.h"
+#include "console/notices.h"
+#include "console/screen.h"
+
+namespace files {
+
+using cardfile::cardFile;
+namespace dos = platform::dos;
+
+namespace {
+
+struct PreviousFile {
+  bool wasLoaded;
+  std::string fileName;
+  std::int32_t endOffset;
+};
+
+std::string upperCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+// Cards are whole records: a trailing partial record is never read.
+std::int32_t wholeRecordEnd(std::int32_t length) {
+  const std::int32_t cards = (length - cardFile.firstCardOffset) / cardFile.outline.recordSize;
+  return cardFile.firstCardOffset + std::max<std::int32_t>(cards, 0) * cardFile.outline.recordSize;
+}
+
+void loadHeader() {
+  cardfile::CardFile& file = cardFile;
+  std::uint8_t prefixBytes[4];
+  if (dos::readBytes(file.handle, prefixBytes, 4) != 4) console::fatalError(console::CannotReadDataFile);
+  const auto prefix = cardfile::readHeaderPrefix(std::span<const std::uint8_t, 4>(prefixBytes));
+  const int size = cardfile::headerSize(prefix.recordSize);
+  // A header longer than the buffer cannot be one this program wrote.
+  if (size > cardfile::MaxRecordSize) console::fatalError(console::CannotReadDataFile);
+  if (!dos::seekTo(file.handle, 0) || dos::readBytes(file.handle, file.cardBuffer.data(), size) != size) {
+    console::fatalError(console::CannotReadDataFile);
+  }
+  const std::span<const std::uint8_t> header(file.cardBuffer.data(), size);
+  const auto outline = cardfile::outlineFromHeader(header);
+  if (!outline) console::fatalError(console::CannotReadDataFile);
+
+  file.outline = *outline;
+  file.firstCardOffset = size;
+  cardform::editor.subTop = static_cast<std::int16_t>(outline->firstRow);
+  cardform::editor.subBottom = static_cast<std::int16_t>(outline->lastRow);
+  console::placeMessageRows(outline->firstRow, outline->lastRow);
+  console::clearWindow(0, 0, 79, 24, 7, 0);
+  cardform::drawCardForm(cardfile::headerLabels(header, *outline));
+  file.endOffset = wholeRecordEnd(dos::fileLength(file.handle));
+  file.currentOffset = file.firstCardOffset;
+}
+
+std::string withExtension(const std::string& name, const char* extension) {
+  dos::PathParts parts = dos::splitPath(name);
+  parts.extension = extension;
+  return dos::joinPath(parts);
+}
+
+void finish() {
+  cardFile.loaded = true;
+  console::hideCursor();
+  cardFile.backupName = withExtension(cardFile.fileName, ".BAK");
+  cardFile.tempName = withExtension(cardFile.fileName, ".$$$");
+}
+
+void restorePreviousFile(const PreviousFile& previous) {
+  if (!previous.wasLoaded) return;
+  cardFile.fileName = previous.fileName;
+  if (cardFile.handle != 0) dos::closeFile(cardFile.handle);
+  cardFile.handle = dos::openRead(cardFile.fileName);
+  cardFile.endOffset = previous.endOffset;
+}
+
+}  // namespace
+
+std::string fullCardFileName(const std::string& typed) {
+  std::string name = upperCase(typed);
+  if (name.size() >= 2 && name[1] == ':' && (name.size() < 3 || name[2] != '\\')) {
+    name.insert(2, "\\");
+  }
+  dos::PathParts parts = dos::splitPath(name);
+  if (parts.drive.empty()) parts.drive = std::string(1, static_cast<char>('A' + dos::currentDrive())) + ":";
+  if (parts.directory.empty()) {
+    std::string current = dos::currentDirectory().value_or(parts.drive + "\\");
+    if (current.size() != 3) current += '\\';
+    const dos::PathParts here = dos::splitPath(current);
+    parts.drive = here.drive;
+    parts.directory = here.directory;
+  }
+  parts.extension = ".EDK";
+  return dos::joinPath(parts);
+}
+
+void enterFileName(EntryMode mode, const std::string& name) {
+  const PreviousFile previous{cardFile.loaded, cardFile.fileName, cardFile.endOffset};
+  console::writeKeysLine(console::HelpEscQuitKeys);
+  if (mode == EntryMode::Prompt) {
+    // Typing a name arrives with prompt input; until then the prompt is
+    // left as if Esc had been pressed.
+    restorePreviousFile(previous);
+    return;
+  }
+  cardFile.fileName = fullCardFileName(name);
+  if (cardFile.handle != 0) dos::closeFile(cardFile.handle);
+  cardFile.handle = dos::openRead(cardFile.fileName);
+  if (cardFile.handle != 0) {
+    loadHeader();
+    finish();
+    return;
+  }
+  cardFile.handle = 0;
+  if (previous.wasLoaded) {
+    restorePreviousFile(previous);
+  } else {
+    cardFile.fileName.clear();
+  }
+}
+
+}  // namespace files

@@ -1,0 +1,20 @@
+#include "platform/host.h"
+
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+Host* currentHost = nullptr;
+}
+
+Host& host() {
+  if (currentHost == nullptr) std::abort();  // the entry point installs a host first
+  return *currentHost;
+}
+
+void setHost(Host* newHost) { currentHost = newHost; }
+
+void exitProgram(int code) { throw ProgramExit{code}; }
+
+}  // namespace platform

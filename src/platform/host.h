@@ -1,0 +1,50 @@
+// The seam between the program and the machine it runs on. The terminal
+// host (the real program) and the scripted host (tests) implement it; the
+// rest of the program reaches the keyboard, the clock and the exit only
+// through these functions.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+using KeyCode = std::uint16_t;  // scan code in the high byte, character in the low byte
+
+struct DateTime {
+  int year = 1988;
+  int month = 1;
+  int day = 1;
+  int hour = 0;
+  int minute = 0;
+};
+
+// Thrown by exitProgram; the entry point (or a test) catches it after the
+// stack has unwound, so every open file is closed on the way out.
+struct ProgramExit {
+  int code;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Shows the screen, then returns a waiting key (removing it) or 0.
+  virtual KeyCode pollKey() = 0;
+  // Shows the screen, then waits for a key without burning the processor.
+  virtual KeyCode waitKey() = 0;
+  // Shows the screen and waits; keys typed meanwhile stay queued.
+  virtual void sleepMs(int milliseconds) = 0;
+  virtual DateTime now() = 0;
+  // The video mode question: true when the display has no colours.
+  virtual bool monochromeDisplay() = 0;
+  // Runs an interactive command shell in `hostDirectory`, with the screen
+  // handed over to it; returns when the user leaves it.
+  virtual void runCommandShell(const std::string& shellPath, const std::string& hostDirectory) = 0;
+};
+
+Host& host();
+void setHost(Host* newHost);
+
+[[noreturn]] void exitProgram(int code);
+
+}  // namespace platform

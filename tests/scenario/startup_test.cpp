@@ -1,0 +1,71 @@
+// Start-up, the main loop without a file, and leaving the program.
+#include <gtest/gtest.h>
+
+#include "support/scenario.h"
+
+namespace {
+
+using support::Scenario;
+
+TEST(StartupScenario, TitleBoxShowsForThreeSecondsInTitleColours) {
+  Scenario s;
+  s.run({}, "q");
+  ASSERT_EQ(s.host.sleeps, std::vector<int>{3000});
+  const auto& screen = s.host.sleepScreens.at(0).memory;
+  auto rowText = [&](int row) {
+    std::string text;
+    for (int c = 23; c <= 56; ++c) text += static_cast<char>(screen[row * 160 + c * 2]);
+    return text;
+  };
+  EXPECT_EQ(rowText(4), "\xC9" + std::string(32, '\xCD') + "\xBB");
+  EXPECT_EQ(rowText(6), "\xBA            Everdeck            \xBA");
+  EXPECT_EQ(rowText(7), "\xBA          Version 1.88          \xBA");
+  EXPECT_EQ(rowText(8), "\xBA" + std::string(32, ' ') + "\xBA");
+  EXPECT_EQ(rowText(13), "\xC8" + std::string(32, '\xCD') + "\xBC");
+  for (int row = 4; row <= 13; ++row) {
+    for (int c = 23; c <= 56; ++c) ASSERT_EQ(screen[row * 160 + c * 2 + 1], 0x4F) << row << "," << c;
+  }
+  EXPECT_EQ(screen[3 * 160 + 23 * 2 + 1], 0x0F);  // the rest is white on black
+}
+
+TEST(StartupScenario, WithoutAFileOnlyQuitChangeDirectoryAndLoadAct) {
+  Scenario s;
+  s.run({}, "{PgDn}{F9}{Esc}");
+  EXPECT_TRUE(s.keysRanOut());
+  EXPECT_EQ(s.text(10, 23, 66), "No file present.  -  A file must be loaded or created to continue.");
+  EXPECT_TRUE(s.attributesAre(10, 23, 66, 0x0A));
+  EXPECT_EQ(s.text(10, 24, 66), " F2=change default directory    F3=load or create a file   Q=quit ");
+  EXPECT_TRUE(s.attributesAre(10, 24, 66, 0x74));
+  EXPECT_EQ(s.cursorRow(), 25);
+}
+
+TEST(StartupScenario, QuitClearsTheScreenAndExitsWithZero) {
+  for (const char* key : {"q", "Q"}) {
+    Scenario s;
+    s.run({}, key);
+    ASSERT_TRUE(s.exited()) << key;
+    EXPECT_EQ(s.exitCode(), 0);
+    for (int row = 0; row < 25; ++row) EXPECT_EQ(s.row(row), std::string(80, ' '));
+    EXPECT_TRUE(s.attributesAre(0, 0, 80 * 25, 0x0F));
+    EXPECT_EQ(s.cursorColumn(), 0);
+    EXPECT_EQ(s.cursorRow(), 0);
+  }
+}
+
+TEST(StartupScenario, KeysTypedDuringTheTitleStayQueued) {
+  Scenario s;
+  s.run({}, "{PgDn}q");
+  EXPECT_TRUE(s.exited());
+  EXPECT_EQ(s.host.waits.size(), 2u);  // PgDn and q both reached the main loop
+}
+
+TEST(StartupScenario, DefaultCardFormIsDrawnBehindTheNoFileLine) {
+  Scenario s;
+  s.run({}, "");
+  EXPECT_EQ(s.text(10, 2, 16), "\xC9" + std::string(13, '\xCD') + "\xD1\xCD");
+  EXPECT_EQ(s.text(11, 3, 13), "     Name    ");
+  EXPECT_EQ(s.text(10, 4, 15), "\xC7" + std::string(13, '\xC4') + "\xC5");
+  EXPECT_EQ(s.text(75, 4, 1), "\xB6");
+}
+
+}  // namespace

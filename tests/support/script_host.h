@@ -1,0 +1,56 @@
+// A host for tests: keys come from a script, the clock is fixed, and the
+// screen is recorded each time the program waits for a key.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/video.h"
+
+namespace support {
+
+using platform::KeyCode;
+
+// Thrown when the program waits for a key after the script ran out, so a
+// scenario can never hang.
+struct ScriptEnded {};
+
+// Parses a key script: plain characters are typed as on a US keyboard;
+// braces name other keys: {Enter} {Esc} {F1}..{F10} {PgDn} {Ctrl-T}
+// {Alt-D} {Alt-F9} {Ctrl-PgUp} {Left}, {0x1C0D} for any code, {{} for a
+// brace.
+std::vector<KeyCode> parseKeys(std::string_view script);
+
+struct ScreenSnapshot {
+  std::array<std::uint8_t, platform::VideoBytes> memory;
+  int cursorColumn;
+  int cursorRow;
+};
+
+class ScriptHost : public platform::Host {
+ public:
+  std::deque<KeyCode> keys;
+  platform::DateTime dateTime{1988, 3, 7, 14, 30};
+  bool monochrome = false;
+  long long clockMs = 0;
+  std::vector<int> sleeps;
+  std::vector<ScreenSnapshot> waits;  // the screen at each waitKey
+  std::vector<ScreenSnapshot> sleepScreens;
+  std::vector<std::string> shellRuns;
+
+  KeyCode pollKey() override;
+  KeyCode waitKey() override;
+  void sleepMs(int milliseconds) override;
+  platform::DateTime now() override { return dateTime; }
+  bool monochromeDisplay() override { return monochrome; }
+  void runCommandShell(const std::string& shellPath, const std::string& hostDirectory) override;
+};
+
+ScreenSnapshot snapshotScreen();
+
+}  // namespace support
