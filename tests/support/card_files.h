@@ -1,0 +1,24 @@
+// Card files built in tests from an outline design and card texts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cardfile/outline.h"
+
+namespace support {
+
+using CardLines = std::vector<std::string>;
+
+// The default sixteen-line outline of a new Name file.
+cardfile::HeaderDesign defaultDesign(std::uint8_t fileType = 'n');
+
+// A whole card file: the design's header and one record per card.
+std::vector<std::uint8_t> cardFileBytes(const cardfile::HeaderDesign& design,
+                                        const std::vector<CardLines>& cards);
+
+// Cards whose first lines are "Card 1", "Card 2", and so on.
+std::vector<CardLines> numberedCards(int count);
+
+}  // namespace support
