@@ -116,6 +116,8 @@ std::string Scenario::rowAtWait(std::size_t wait, int row) const {
   return result;
 }
 
-std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+std::uint8_t Scenario::attributeAtWait(std::size_t wait, int column, int row) const {
+  return host.waits.at(wait).memory[platform::cellOffset(column, row) + 1];
+}
 
 }  // namespace support

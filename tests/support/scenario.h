@@ -55,6 +55,7 @@ class Scenario {
 
   // The screen as it was when the program waited for its n-th key (from 0).
   std::string rowAtWait(std::size_t wait, int row) const;
+  std::uint8_t attributeAtWait(std::size_t wait, int column, int row) const;
 
   ScriptHost host;
 
@@ -64,8 +65,5 @@ class Scenario {
   int exitCode_ = -1;
   bool keysRanOut_ = false;
 };
-
-// Bytes of a card file built in the test: a header and records.
-std::vector<std::uint8_t> bytesOf(std::string_view text);
 
 }  // namespace support

@@ -1,0 +1,139 @@
+#include "files/picker.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "cardfile/current_file.h"
+#include "console/notices.h"
+#include "console/screen.h"
+#include "platform/dos.h"
+#include "platform/video.h"
+#include "shell/app.h"
+
+namespace files {
+
+using console::screen;
+namespace dos = platform::dos;
+namespace Key = console::Key;
+
+namespace {
+
+constexpr std::size_t MaxEntries = 256;
+constexpr int EntriesPerPage = 7;
+constexpr int FirstEntryColumn = 12;
+constexpr int EntryStride = 9;
+constexpr int EntryWidth = 8;
+
+struct NameList {
+  std::vector<std::string> entries;  // base names padded to 8 characters
+  std::size_t cardFileCount = 0;
+};
+
+[[noreturn]] void directoryUnreadable() {
+  console::putText(console::MessageColumn, screen.promptRow, screen.scheme.errorFg, screen.scheme.errorBg,
+                   "Cannot find directory: Aborting program!            Press any key.");
+  console::waitKey();
+  shell::leaveProgram();
+}
+
+// The name up to its first dot, looking from the second character on, padded
+// to eight characters.
+std::string paddedBaseName(const std::string& fileName) {
+  const std::size_t dot = fileName.find('.', 1);
+  std::string base = fileName.substr(0, std::min(dot, fileName.size()));
+  base.resize(EntryWidth, ' ');
+  return base;
+}
+
+void addSorted(NameList& list, const char* pattern) {
+  std::vector<std::string> found;
+  for (const std::string& fileName : dos::findFiles(pattern)) found.push_back(paddedBaseName(fileName));
+  std::sort(found.begin(), found.end());
+  for (std::string& entry : found) {
+    if (list.entries.size() == MaxEntries) return;
+    list.entries.push_back(std::move(entry));
+  }
+}
+
+NameList readNameList(bool includeTextFiles) {
+  NameList list;
+  addSorted(list, "*.EDK");
+  list.cardFileCount = list.entries.size();
+  if (includeTextFiles) addSorted(list, "*.PRN");
+  return list;
+}
+
+void reopenCardFile() {
+  cardfile::CardFile& file = cardfile::cardFile;
+  if (file.handle != 0) dos::closeFile(file.handle);
+  file.handle = dos::openRead(file.fileName);
+}
+
+void writeGroupTag(const NameList& list, std::size_t selection) {
+  const int row = screen.promptRow;
+  if (selection < list.cardFileCount) {
+    console::putText(console::MessageColumn, row, 7, screen.scheme.labelBg, "EDK");
+  } else {
+    console::putText(console::MessageColumn, row, screen.scheme.labelBg, 7, "PRN");
+  }
+}
+
+void showPage(const NameList& list, std::size_t selection) {
+  const int row = screen.messageRow;
+  const std::size_t first = selection / EntriesPerPage * EntriesPerPage;
+  for (std::size_t i = first; i < list.entries.size() && i < first + EntriesPerPage; ++i) {
+    console::putText(FirstEntryColumn + EntryStride * static_cast<int>(i - first), row, 7, 0, list.entries[i]);
+  }
+  const int column = FirstEntryColumn + EntryStride * static_cast<int>(selection - first);
+  const std::uint8_t pick = console::attribute(screen.scheme.pickFg, screen.scheme.pickBg);
+  for (int c = column; c < column + EntryWidth; ++c) {
+    platform::video.memory[platform::cellOffset(c, row) + 1] = pick;
+  }
+}
+
+std::string chosenName(const NameList& list, std::size_t selection) {
+  std::string name = list.entries[selection];
+  name = name.substr(0, name.find(' '));
+  return name + (selection < list.cardFileCount ? ".EDK" : ".PRN");
+}
+
+}  // namespace
+
+console::KeyCode pickFile(std::string& name, bool includeTextFiles) {
+  console::hideCursor();
+  console::writeKeysLine(console::EscQuitKeys);
+  console::blankMessageRow(screen.messageRow);
+  if (!dos::currentDirectory()) directoryUnreadable();
+  const NameList list = readNameList(includeTextFiles);
+  if (list.entries.empty()) {
+    console::writeMessage(screen.promptRow, screen.scheme.statusFg, screen.scheme.statusBg,
+                          includeTextFiles
+                              ? "No EDK or PRN files found in current directory!     Press any key."
+                              : "No EDK files found in current directory!            Press any key.");
+    console::waitKey();
+    reopenCardFile();
+    return Key::Esc;
+  }
+  console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg,
+                        "    file:     Select a file with the \x1B and \x1A keys and press Enter.");
+  std::size_t selection = 0;
+  writeGroupTag(list, selection);
+  showPage(list, selection);
+  for (;;) {
+    const console::KeyCode key = console::waitKey();
+    if (key == Key::Esc) return Key::Esc;
+    if (key == Key::Enter) {
+      name = chosenName(list, selection);
+      return Key::Enter;
+    }
+    if (key != Key::Left && key != Key::Right) continue;
+    const std::size_t count = list.entries.size();
+    selection = key == Key::Left ? (selection + count - 1) % count : (selection + 1) % count;
+    writeGroupTag(list, selection);
+    console::blankMessageRow(screen.messageRow);
+    showPage(list, selection);
+  }
+}
+
+}  // namespace files

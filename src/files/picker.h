@@ -1,0 +1,19 @@
+// The file picker and the default directory.
+#pragma once
+
+#include <string>
+
+#include "console/keyboard.h"
+
+namespace files {
+
+// Lists the card files (and, when asked, the text files) of the current
+// directory on the message row, seven at a time, and lets the user choose
+// one with the arrow keys. Enter puts the chosen name ("APPLE.EDK") into
+// `name`; Esc leaves it unchanged.
+console::KeyCode pickFile(std::string& name, bool includeTextFiles);
+
+// F2 on the main screen: shows the current directory and changes it.
+void changeDirectory();
+
+}  // namespace files
