@@ -1,7 +1,8 @@
 // Writes the bundled sample card files into a directory:
 //   make_samples DIRECTORY
 // PHONE.EDK is a Name file with the sixteen-line outline of a new file;
-// BOOKS.EDK is a Subject file with a narrower, shorter card.
+// BOOKS.EDK is a Subject file with a narrower, shorter card. The cards of
+// each stand in the order of the file's type.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cardfile/collation.h"
 #include "cardfile/outline.h"
 
 namespace {
@@ -71,17 +73,31 @@ const std::vector<Lines> BookCards = {
     {"Woodwork for the Home", "D. Abernathy", "1974", "Workshop shelf"},
 };
 
+// The records in the order of the file's type, placed one at a time as
+// saving places them: each in front of the first card that sorts after it.
+// (The byte-wrapping comparison is no strict ordering for every text, so it
+// is not handed to std::sort.)
+std::vector<std::vector<std::uint8_t>> inFileOrder(std::vector<std::vector<std::uint8_t>> records,
+                                                   int lineBytes, std::uint8_t fileType) {
+  std::vector<std::vector<std::uint8_t>> ordered;
+  for (auto& record : records) {
+    const auto place = std::find_if(ordered.begin(), ordered.end(), [&](const auto& stored) {
+      return cardfile::compareCards(record, stored, lineBytes, fileType) < 0;
+    });
+    ordered.insert(place, std::move(record));
+  }
+  return ordered;
+}
+
 bool writeFile(const std::filesystem::path& path, const cardfile::HeaderDesign& design,
-               std::vector<Lines> cards, bool sortByFirstLine) {
+               const std::vector<Lines>& cards) {
   std::vector<std::uint8_t> bytes = cardfile::buildHeader(design);
   const int dividers = static_cast<int>(design.dividerRows.size());
   const int lineCount = design.lastRow - cardfile::DesignFirstRow + 1 - dividers;
   const int lineBytes = design.rightColumn - cardfile::DesignLeftColumn + 2;
-  if (sortByFirstLine) {
-    std::sort(cards.begin(), cards.end(), [](const Lines& a, const Lines& b) { return a[0] < b[0]; });
-  }
-  for (const Lines& card : cards) {
-    const auto record = cardfile::buildRecord(lineCount, lineBytes, card);
+  std::vector<std::vector<std::uint8_t>> records;
+  for (const Lines& card : cards) records.push_back(cardfile::buildRecord(lineCount, lineBytes, card));
+  for (const auto& record : inFileOrder(std::move(records), lineBytes, design.fileType)) {
     bytes.insert(bytes.end(), record.begin(), record.end());
   }
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -110,10 +126,7 @@ int main(int argc, char** argv) {
   books.dividerRows = {4, 7};
   books.labels = {"    Title", "   Author", "    Year", "   Shelf", "    Notes"};
 
-  // The Name file's cards are kept in the order its own collation gives;
-  // until the collation is in place the generator orders by last name by
-  // hand, so the list above is written as it stands.
-  const bool ok = writeFile(directory / "PHONE.EDK", phone, PhoneCards, false) &&
-                  writeFile(directory / "BOOKS.EDK", books, BookCards, true);
+  const bool ok = writeFile(directory / "PHONE.EDK", phone, PhoneCards) &&
+                  writeFile(directory / "BOOKS.EDK", books, BookCards);
   return ok ? 0 : 1;
 }

@@ -225,47 +225,6 @@ bool writeAll(int fd, const char* data, std::size_t count) {
   return true;
 }
 
-bool flushDirectoryOf(const fs::path& path) {
-  const int fd = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool flushed = fsync(fd) == 0;
-  ::close(fd);
-  return flushed;
-}
-
-bool flushFile(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool flushed = fsync(fd) == 0;
-  ::close(fd);
-  return flushed;
-}
-
-// A copy for file systems without hard links; written and flushed before
-// it counts.
-bool copyFile(const fs::path& from, const fs::path& to) {
-  const int in = openHost(from, O_RDONLY);
-  if (in < 0) return false;
-  const int out = openHost(to, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  bool ok = out >= 0;
-  std::vector<char> buffer(BlockSize);
-  while (ok) {
-    const ssize_t got = ::read(in, buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      ok = got == 0;
-      break;
-    }
-    ok = writeAll(out, buffer.data(), static_cast<std::size_t>(got));
-  }
-  if (out >= 0) {
-    ok = fsync(out) == 0 && ok;
-    ok = ::close(out) == 0 && ok;
-  }
-  ::close(in);
-  return ok;
-}
-
 // Renames without replacing: the kernel checks and renames in one step where
 // the file system can; otherwise a hard link (which also refuses an existing
 // name) and the removal of the old name; on file systems that have neither,
@@ -637,28 +596,6 @@ bool renameFile(const std::string& from, const std::string& to) {
   const fs::path targetPath = hostPathOf(*target);
   if (!entryExists(sourcePath) || entryExists(targetPath)) return false;
   return renameNoReplace(sourcePath, targetPath);
-}
-
-bool replaceFile(const std::string& newFile, const std::string& target, const std::string& backup) {
-  const auto newName = parseName(newFile);
-  const auto targetName = parseName(target);
-  const auto backupName = parseName(backup);
-  if (!newName || !targetName || !backupName || newName->drive != targetName->drive ||
-      backupName->drive != targetName->drive)
-    return false;
-  const fs::path newPath = hostPathOf(*newName);
-  const fs::path targetPath = hostPathOf(*targetName);
-  const fs::path backupPath = hostPathOf(*backupName);
-  if (!isRegularFile(newPath) || !flushFile(newPath)) return false;
-  if (isRegularFile(backupPath)) unlink(backupPath.c_str());
-  if (isRegularFile(targetPath)) {
-    if (link(targetPath.c_str(), backupPath.c_str()) != 0 && !copyFile(targetPath, backupPath))
-      return false;
-    flushDirectoryOf(backupPath);
-  }
-  if (std::rename(newPath.c_str(), targetPath.c_str()) != 0) return false;
-  flushDirectoryOf(targetPath);
-  return true;
 }
 
 std::unique_ptr<TextStream> openTextWrite(const std::string& name) {

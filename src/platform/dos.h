@@ -38,13 +38,6 @@ bool flushToDisk(Handle handle);
 void closeFile(Handle handle);
 bool deleteFile(const std::string& name);
 bool renameFile(const std::string& from, const std::string& to);  // fails when `to` exists
-// Puts `newFile` in the place of `target` with no moment in which `target`
-// is missing or half-written: `backup` is deleted and then holds the old
-// `target` (a hard link, or a flushed copy where the file system has none),
-// `newFile` is flushed and renamed over `target`, and the directory is
-// flushed. Ends as "delete backup, rename target to backup, rename newFile
-// to target" would; false when `newFile` could not take `target`'s place.
-bool replaceFile(const std::string& newFile, const std::string& target, const std::string& backup);
 
 // Text streams: a line feed written becomes CR LF; reading turns CR LF back
 // into LF. The name "PRN" is the printer.

@@ -1,4 +1,5 @@
 #include "platform/dos.h"
+#include "platform/dos_replace.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -287,17 +288,17 @@ TEST_F(DosFiles, ReplaceKeepsTheOldVersionAsBackup) {
   put(root_ / "PHONE.BAK", "version 0");
   put(root_ / "PHONE.$$$", "version 2");
 
-  ASSERT_TRUE(dos::replaceFile("PHONE.$$$", "PHONE.EDK", "PHONE.BAK"));
+  ASSERT_TRUE(dos::replaceKeepingBackup("PHONE.$$$", "PHONE.EDK", "PHONE.BAK"));
   EXPECT_EQ(entries(root_), (std::set<std::string>{"PHONE.BAK", "phone.edk"}));
   EXPECT_EQ(get(root_ / "phone.edk"), "version 2");
   EXPECT_EQ(get(root_ / "PHONE.BAK"), "version 1");
 
   // With no file to replace, the new file simply takes the name.
   put(root_ / "NEW.$$$", "fresh");
-  ASSERT_TRUE(dos::replaceFile("NEW.$$$", "NEW.EDK", "NEW.BAK"));
+  ASSERT_TRUE(dos::replaceKeepingBackup("NEW.$$$", "NEW.EDK", "NEW.BAK"));
   EXPECT_EQ(get(root_ / "NEW.EDK"), "fresh");
   EXPECT_FALSE(fs::exists(root_ / "NEW.BAK"));
-  EXPECT_FALSE(dos::replaceFile("GONE.$$$", "NEW.EDK", "NEW.BAK"));
+  EXPECT_FALSE(dos::replaceKeepingBackup("GONE.$$$", "NEW.EDK", "NEW.BAK"));
   EXPECT_EQ(get(root_ / "NEW.EDK"), "fresh");
 }
 

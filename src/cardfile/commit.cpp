@@ -1,0 +1,29 @@
+#include "cardfile/commit.h"
+
+#include "cardfile/current_file.h"
+#include "console/notices.h"
+#include "platform/dos_replace.h"
+
+namespace cardfile {
+
+namespace dos = platform::dos;
+
+void commitUtilityFile(dos::Handle utility) {
+  CardFile& file = cardFile;
+  if (!dos::flushToDisk(utility)) console::fatalError(console::CannotWriteUtilityFile);
+  dos::closeFile(utility);
+  dos::closeFile(file.handle);
+  file.handle = 0;
+  // When the new version cannot take the card file's place, the change is
+  // lost: the program ends as when the card file cannot be opened again,
+  // instead of going on as if the card had been saved.
+  if (!dos::replaceKeepingBackup(file.tempName, file.fileName, file.backupName)) {
+    console::fatalError(console::CannotOpenDataFile);
+  }
+  file.handle = dos::openRead(file.fileName);
+  const std::int32_t length = file.handle == 0 ? -1 : dos::fileLength(file.handle);
+  if (length < 0) console::fatalError(console::CannotOpenDataFile);
+  file.endOffset = length;
+}
+
+}  // namespace cardfile

@@ -1,0 +1,100 @@
+#include "platform/dos_replace.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include "platform/dos.h"
+
+namespace platform::dos {
+
+std::function<void(ReplaceStep)> afterReplaceStep;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void reached(ReplaceStep step) {
+  if (afterReplaceStep) afterReplaceStep(step);
+}
+
+int openRetrying(const fs::path& path, int flags, mode_t mode = 0) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool writeAll(int fd, const char* data, std::size_t count) {
+  while (count > 0) {
+    const ssize_t written = ::write(fd, data, count);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    data += written;
+    count -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+bool copyContents(int in, int out) {
+  std::vector<char> buffer(BlockSize);
+  for (;;) {
+    const ssize_t got = ::read(in, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return got == 0;
+    if (!writeAll(out, buffer.data(), static_cast<std::size_t>(got))) return false;
+  }
+}
+
+// Makes the directory entries of `path`'s directory durable.
+void flushDirectoryOf(const fs::path& path) {
+  const int fd = openRetrying(path.parent_path(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  fsync(fd);
+  ::close(fd);
+}
+
+bool keepAsBackup(const fs::path& target, const fs::path& backup) {
+  return ::link(target.c_str(), backup.c_str()) == 0 || copyFlushed(target, backup);
+}
+
+}  // namespace
+
+bool copyFlushed(const fs::path& from, const fs::path& to) {
+  const int in = openRetrying(from, O_RDONLY);
+  if (in < 0) return false;
+  const int out = openRetrying(to, O_WRONLY | O_CREAT | O_EXCL, 0666);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  bool copied = copyContents(in, out);
+  copied = fsync(out) == 0 && copied;
+  copied = ::close(out) == 0 && copied;
+  ::close(in);
+  if (!copied) ::unlink(to.c_str());
+  return copied;
+}
+
+bool replaceKeepingBackup(const std::string& newFile, const std::string& target, const std::string& backup) {
+  const auto newPath = hostPath(newFile);
+  const auto targetPath = hostPath(target);
+  const auto backupPath = hostPath(backup);
+  if (!newPath || !targetPath || !backupPath) return false;
+
+  ::unlink(backupPath->c_str());
+  reached(ReplaceStep::OldBackupDeleted);
+  if (keepAsBackup(*targetPath, *backupPath)) flushDirectoryOf(*backupPath);
+  reached(ReplaceStep::BackupKept);
+  if (std::rename(newPath->c_str(), targetPath->c_str()) != 0) return false;
+  reached(ReplaceStep::NewFileInPlace);
+  flushDirectoryOf(*targetPath);
+  reached(ReplaceStep::DirectoryFlushed);
+  return true;
+}
+
+}  // namespace platform::dos
