@@ -1,0 +1,72 @@
+// Turns what a terminal sends into the PC keyboard's KeyCodes (scan code in
+// the high byte, character in the low byte). Understands the sequences of
+// xterm, VTE, konsole, tmux, screen, rxvt and the Linux console, xterm's
+// modifier forms, Alt sent as an ESC prefix, and typed UTF-8 (turned back
+// into code page 437). A lone ESC becomes Esc once EscapeTimeoutMs pass with
+// nothing after it. Unknown sequences are swallowed whole.
+//
+// Keys that terminals and desktops take away stay typable through this
+// fallback scheme (Ctrl-] passes through every terminal in raw mode and the
+// program has no use for it; most terminals also send it for Ctrl-5):
+//
+//   Alt-1 ... Alt-9, Alt-0   F1 ... F9, F10
+//   Ctrl-] 1 ... Ctrl-] 0    F1 ... F10 (where Alt-digits switch tabs)
+//   Ctrl-] a KEY             Alt-KEY:  Ctrl-] a 9 (or F9) is Alt-F9,
+//                                      Ctrl-] a 0 is Alt-F10, Ctrl-] a m Alt-M
+//   Ctrl-] c KEY             Ctrl-KEY: Ctrl-] c PgUp is Ctrl-PgUp, likewise
+//                                      PgDn, Home and End
+//   Ctrl-] p                 Ctrl-PrtSc (print the screen)
+//   Ctrl-] any other key     that key, unchanged
+//
+// The PC's own Alt-digit codes (0x7800 to 0x8100) remain reachable as
+// Alt-Shift-digit, which nothing in the program needs.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/host.h"
+
+namespace platform::terminal {
+
+constexpr KeyCode FallbackPrefixKey = 0x1B1D;  // Ctrl-]
+
+class KeyDecoder {
+ public:
+  static constexpr std::int64_t EscapeTimeoutMs = 40;
+
+  // Takes bytes read from the terminal at time `nowMs` (any monotonic clock).
+  void feed(std::string_view bytes, std::int64_t nowMs);
+  // Resolves a sequence left incomplete once its deadline has passed.
+  void flush(std::int64_t nowMs);
+  // When flush can next produce a key; empty while nothing is half-read.
+  std::optional<std::int64_t> nextDeadline() const;
+  // The oldest decoded key, removed; 0 when none is waiting.
+  KeyCode pop();
+
+ private:
+  enum class Prefix { None, Armed, Alt, Ctrl };
+
+  void decodePending(bool deadlinePassed);
+  void deliver(KeyCode key);
+  void deliverArmed(KeyCode key);
+
+  std::string pending_;
+  std::int64_t lastInputMs_ = 0;
+  std::deque<KeyCode> keys_;
+  Prefix prefix_ = Prefix::None;
+};
+
+// The fallback scheme above, one line per entry, for --help, --keys and
+// the README.
+std::span<const std::string_view> fallbackKeyHelp();
+
+// A short name such as "F1", "Ctrl-PgUp", "Alt-M" or "q"; empty for a code
+// the decoder never produces.
+std::string keyName(KeyCode key);
+
+}  // namespace platform::terminal

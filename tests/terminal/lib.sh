@@ -1,0 +1,64 @@
+# Shared steps of the terminal tests: start the real binary in tmux at
+# 80 x 25, type keys, read the pane. Each test sources this file with
+#   $1 = the everdeck binary, $2 = the source directory.
+set -euo pipefail
+
+EVERDECK=$1
+SOURCE_DIR=$2
+BUILD_DIR=$(dirname "$EVERDECK")
+WORK=$(mktemp -d)
+SOCKET="everdeck-test-$$"
+SESSION=ed
+
+tmx() { tmux -L "$SOCKET" "$@"; }
+
+cleanup() {
+  tmx kill-server >/dev/null 2>&1 || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- pane ---" >&2
+  pane >&2 || true
+  exit 1
+}
+
+# Starts everdeck with the given arguments in $WORK; the exit code is
+# written to $WORK/exit-code when the program ends.
+start_everdeck() {
+  local args=""
+  for a in "$@"; do args+=" $(printf '%q' "$a")"; done
+  tmx -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 \
+    "cd $(printf '%q' "$WORK") && TERM=${TEST_TERM:-xterm-256color} $(printf '%q' "$EVERDECK")$args; echo \$? > exit-code; sleep 30"
+  tmx set-option -t "$SESSION" status off >/dev/null
+}
+
+pane() { tmx capture-pane -p -t "$SESSION"; }
+pane_with_colours() { tmx capture-pane -p -e -t "$SESSION"; }
+pane_row() { pane | sed -n "$(($1 + 1))p"; }
+
+keys() { tmx send-keys -t "$SESSION" "$@"; }
+
+# Waits up to 10 s for the pane to contain a text.
+wait_for() {
+  local text=$1
+  for _ in $(seq 100); do
+    pane | grep -qF -- "$text" && return 0
+    sleep 0.1
+  done
+  fail "timed out waiting for: $text"
+}
+
+wait_for_exit() {
+  for _ in $(seq 100); do
+    [ -f "$WORK/exit-code" ] && return 0
+    sleep 0.1
+  done
+  fail "the program did not end"
+}
+
+copy_samples() {
+  "$BUILD_DIR/make_samples" "$WORK"
+}
