@@ -8,13 +8,19 @@ wait_for "Everdeck"
 row=$(pane_row 7)
 [[ "$row" == *"║          Version 1.88          ║"* ]] || fail "version row: $row"
 [[ "$(pane_row 4)" == *"╔════════════════════════════════╗"* ]] || fail "title top border"
-# White on red: bright white foreground (97) on red background (41).
-pane_with_colours | sed -n 7p | grep -q $'\e\\[[0-9;]*97[0-9;]*m\\|\e\\[[0-9;]*41[0-9;]*m' \
-  || fail "title colours: $(pane_with_colours | sed -n 7p | cat -v)"
+# White on red: tmux carries colours over from earlier cells, so every
+# foreground set up to the version row must be bright white (97), and that
+# row must be on red (41).
+codes=$(pane_with_colours | head -n 8 | grep -o $'\e\\[[0-9;]*m' | tr -d '\033[m' | tr ';' '\n')
+foregrounds=$(grep -E '^(3[0-9]|9[0-7])$' <<<"$codes" | sort -u | tr '\n' ' ')
+[ "$foregrounds" = "97 " ] || fail "title foregrounds: $foregrounds"
+pane_with_colours | sed -n 8p | grep -q $'\e\\[41m' || fail "title background"
 
+wait_for "Enter file name:"
+keys Escape
 wait_for "No file present."
-keys Escape 2>/dev/null || true
 wait_for "F3=load or create a file"
+sleep 0.1
 keys q
 wait_for_exit
 [ "$(cat "$WORK/exit-code")" = 0 ] || fail "exit code $(cat "$WORK/exit-code")"
