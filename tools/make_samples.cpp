@@ -23,7 +23,7 @@ const std::vector<Lines> PhoneCards = {
     {"The Blue Heron Inn", "Riverside Road", "Henley-on-Thames", "", "", "", "01491 570 334", "", "Booked for the spring reunion"},
     {"Carla Mendes", "Rua das Flores 88", "Porto", "Portugal", "", "", "+351 22 339 4410", "+351 91 555 0193", "Translator (Portuguese, Spanish)"},
     {"Chen, Wei", "Flat 3, 22 Albion Street", "Leeds LS1 6AG", "", "", "", "0113 243 7781", "", "Accountant - tax return in March"},
-    {"Mr. Daniel Abernathy Jr.", "901 Elm Street", "Springfield, IL 62704", "", "", "", "217 555 0142", "217 555 0177", "Cousin; birthday 12 June"},
+    {"Mr. Daniel Abernathy", "901 Elm Street", "Springfield, IL 62704", "", "", "", "217 555 0142", "217 555 0177", "Cousin; birthday 12 June"},
     {"Eastgate Garage Ltd", "Unit 4, Eastgate Trading Estate", "Norwich NR3 1XL", "", "", "", "01603 611 209", "", "MOT due every October"},
     {"Fatima Zahra El Idrissi", "12 Boulevard Anfa", "Casablanca", "Morocco", "", "", "+212 522 26 14 30", "", "Met at the Lyon conference"},
     {"Gallagher, Siobhan", "3 Harbour View", "Galway", "", "", "", "", "+353 91 562 880", "Piano teacher for the children"},
