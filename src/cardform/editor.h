@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "console/keyboard.h"
+
 namespace cardform {
 
 enum class InsertMode { InsertOff = 0, LineInsert = 1, BlockInsert = 2 };
@@ -19,5 +21,18 @@ struct EditorState {
 };
 
 extern EditorState editor;
+
+// The four "Edit/Help" pages.
+constexpr int EditHelpTopic = 2;
+
+// Edits the current card from its first row until Esc, which it returns;
+// F1 shows the help pages of `helpTopic`.
+console::KeyCode editCard(int helpTopic);
+
+// The key loop itself. In card editing it returns only Esc; in prompt mode
+// it edits the cursor's row between the shared text columns and returns
+// Esc, Enter or, with returnOnExtendedKey, the first key without a
+// character, after acting on it.
+console::KeyCode runEditor(int helpTopic);
 
 }  // namespace cardform

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <span>
 
 #include "cardfile/current_file.h"
+#include "cardform/designer.h"
 #include "cardform/editor.h"
 #include "cardform/form.h"
 #include "console/notices.h"
+#include "console/prompt.h"
 #include "console/screen.h"
+#include "files/picker.h"
 
 namespace files {
 
@@ -74,12 +78,54 @@ void finish() {
   cardFile.tempName = withExtension(cardFile.fileName, ".$$$");
 }
 
+// With no file before, there is no file at all afterwards.
 void restorePreviousFile(const PreviousFile& previous) {
-  if (!previous.wasLoaded) return;
+  if (!previous.wasLoaded) {
+    cardFile.fileName.clear();
+    return;
+  }
   cardFile.fileName = previous.fileName;
   if (cardFile.handle != 0) dos::closeFile(cardFile.handle);
   cardFile.handle = dos::openRead(cardFile.fileName);
   cardFile.endOffset = previous.endOffset;
+}
+
+constexpr int NameColumn = 27;
+constexpr int NameReadEnd = 75;
+constexpr int FileHelpTopic = 4;
+
+// Asks on the prompt row until a name is typed or picked; nothing on Esc.
+std::optional<std::string> askForName() {
+  for (;;) {
+    console::writeMessage(console::screen.promptRow, console::screen.scheme.textFg,
+                          console::screen.scheme.textBg, "Enter file name:");
+    console::blankMessageRow(console::screen.messageRow);
+    const console::PromptField field{console::screen.promptRow, NameColumn, std::nullopt};
+    if (console::promptInField(field, FileHelpTopic) == console::Key::Esc) return std::nullopt;
+    std::string name = console::readFieldWithoutBlanks(console::screen.promptRow, NameColumn, NameReadEnd);
+    if (!name.empty()) return name;
+    console::blankMessageRow(console::screen.promptRow);
+    const console::KeyCode picked = pickFile(name, false);
+    console::writeKeysLine(console::HelpEscQuitKeys);
+    if (picked != console::Key::Esc) return name;
+  }
+}
+
+bool openCardFile(const std::string& name) {
+  cardFile.fileName = fullCardFileName(name);
+  if (cardFile.handle != 0) dos::closeFile(cardFile.handle);
+  cardFile.handle = dos::openRead(cardFile.fileName);
+  return cardFile.handle != 0;
+}
+
+console::Answer askToCreate() {
+  console::hideCursor();
+  console::blankMessageRow(console::screen.messageRow);
+  console::putText(console::MessageColumn, console::screen.messageRow, console::screen.scheme.textFg,
+                   console::screen.scheme.textBg,
+                   cardFile.fileName + " does not exist. Create a new file (Y/N)?");
+  console::writeKeysLine(console::EscQuitKeys);
+  return console::waitForYesNo();
 }
 
 }  // namespace
@@ -105,25 +151,34 @@ std::string fullCardFileName(const std::string& typed) {
 void enterFileName(EntryMode mode, const std::string& name) {
   const PreviousFile previous{cardFile.loaded, cardFile.fileName, cardFile.endOffset};
   console::writeKeysLine(console::HelpEscQuitKeys);
-  if (mode == EntryMode::Prompt) {
-    // Typing a name arrives with prompt input; until then the prompt is
-    // left as if Esc had been pressed.
-    restorePreviousFile(previous);
-    return;
-  }
-  cardFile.fileName = fullCardFileName(name);
-  if (cardFile.handle != 0) dos::closeFile(cardFile.handle);
-  cardFile.handle = dos::openRead(cardFile.fileName);
-  if (cardFile.handle != 0) {
+  std::optional<std::string> typed = name;
+  bool ask = mode == EntryMode::Prompt;
+  for (;; ask = true) {
+    if (ask) typed = askForName();
+    if (!typed) {
+      restorePreviousFile(previous);
+      return;
+    }
+    if (!openCardFile(*typed)) {
+      const console::Answer answer = askToCreate();
+      if (answer == console::Answer::Cancel) {
+        restorePreviousFile(previous);
+        return;
+      }
+      console::writeKeysLine(console::HelpEscQuitKeys);
+      if (answer == console::Answer::No) continue;
+      if (cardform::designOutline() == console::Key::Esc) {
+        console::writeKeysLine(console::HelpEscQuitKeys);
+        if (!previous.wasLoaded) continue;
+        restorePreviousFile(previous);
+        cardfile::readCard(0);
+        cardfile::showCard();
+        return;
+      }
+    }
     loadHeader();
     finish();
     return;
-  }
-  cardFile.handle = 0;
-  if (previous.wasLoaded) {
-    restorePreviousFile(previous);
-  } else {
-    cardFile.fileName.clear();
   }
 }
 

@@ -7,12 +7,13 @@ namespace files {
 
 enum class EntryMode { Prompt, Load };
 
-// Loads the named file (Load) or asks for a name (Prompt). On Esc the file
-// that was loaded before is current again.
 // The full DOS name of a typed name: upper case, drive and directory
 // filled in, extension ".EDK".
 std::string fullCardFileName(const std::string& typed);
 
+// Loads the named file (Load) or asks for a name (Prompt); a name that does
+// not open leads to the question whether to create the file. On Esc the
+// file that was loaded before is current again.
 void enterFileName(EntryMode mode, const std::string& name);
 
 }  // namespace files

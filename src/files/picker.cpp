@@ -1,11 +1,14 @@
 #include "files/picker.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "cardfile/current_file.h"
 #include "console/notices.h"
+#include "console/prompt.h"
 #include "console/screen.h"
 #include "platform/dos.h"
 #include "platform/video.h"
@@ -19,6 +22,7 @@ namespace Key = console::Key;
 
 namespace {
 
+constexpr int MainHelpTopic = 1;
 constexpr std::size_t MaxEntries = 256;
 constexpr int EntriesPerPage = 7;
 constexpr int FirstEntryColumn = 12;
@@ -134,6 +138,57 @@ console::KeyCode pickFile(std::string& name, bool includeTextFiles) {
     console::blankMessageRow(screen.messageRow);
     showPage(list, selection);
   }
+}
+
+}  // namespace files
+
+namespace files {
+
+namespace {
+
+constexpr int DirectoryFieldColumn = 30;
+
+std::string normalisedPath(std::string text) {
+  if (text.size() == 2) text += '\\';  // "C:" means the root of C:
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+void selectNamedDrive(const std::string& path) {
+  if (path.size() >= 2 && path[1] == ':' && path[0] >= 'A' && path[0] <= 'Z') dos::selectDrive(path[0] - 'A');
+}
+
+}  // namespace
+
+void changeDirectory() {
+  console::blankMessageRow(screen.messageRow);
+  const std::optional<std::string> current = dos::currentDirectory();
+  if (!current) directoryUnreadable();
+  console::writeKeysLine(console::EscQuitKeys);
+  cardfile::CardOutline& outline = cardfile::cardFile.outline;
+  const int savedLeft = outline.leftColumn;
+  const std::uint8_t savedAttribute = screen.textAttribute;
+  outline.leftColumn = DirectoryFieldColumn;
+  console::recomputeTextAttribute();
+  console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, "Current directory path:");
+  console::putText(34, screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, *current);
+  for (;;) {
+    console::writeMessage(screen.messageRow, screen.scheme.textFg, screen.scheme.textBg, "New directory path:");
+    console::setCursor(DirectoryFieldColumn, screen.messageRow);
+    if (console::promptInput(MainHelpTopic) != Key::Enter) break;
+    const std::string typed = console::readFieldWithoutBlanks(screen.messageRow, DirectoryFieldColumn, 75);
+    if (typed.empty()) break;
+    const std::string path = normalisedPath(typed);
+    if (dos::changeDirectory(path)) {
+      selectNamedDrive(path);
+      break;
+    }
+    console::writeMessage(screen.messageRow, screen.scheme.textFg, screen.scheme.textBg,
+                          "Directory not found.                                Press any key.");
+    console::waitKey();
+  }
+  outline.leftColumn = savedLeft;
+  screen.textAttribute = savedAttribute;
 }
 
 }  // namespace files

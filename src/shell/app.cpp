@@ -6,11 +6,13 @@
 
 #include "cardfile/current_file.h"
 #include "cardfile/tags.h"
+#include "cardform/editor.h"
 #include "cardform/form.h"
 #include "console/keyboard.h"
 #include "console/notices.h"
 #include "console/screen.h"
 #include "files/file_entry.h"
+#include "files/picker.h"
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/video.h"
@@ -110,8 +112,6 @@ void loadAnotherFile() {
   if (cardfile::cardFile.loaded) showFirstCard("Card:");
 }
 
-void changeDefaultDirectory() {}  // arrives with the directory picker
-
 void toggleScheme() {
   if (screen.monochromeAdapter) return;
   app.greyScheme = !app.greyScheme;
@@ -139,11 +139,13 @@ struct Command {
 const Command anyStateCommands[] = {
     {console::Key::UpperQ, [] { leaveProgram(); }},
     {console::Key::LowerQ, [] { leaveProgram(); }},
-    {console::Key::F2, changeDefaultDirectory},
+    {console::Key::F2, files::changeDirectory},
     {console::Key::F3, loadAnotherFile},
 };
 
 const Command loadedFileCommands[] = {
+    {console::Key::UpperE, [] { cardform::editCard(cardform::EditHelpTopic); }},
+    {console::Key::LowerE, [] { cardform::editCard(cardform::EditHelpTopic); }},
     {console::Key::F9, cardfile::toggleTag},
     {console::Key::AltF9,
      [] {

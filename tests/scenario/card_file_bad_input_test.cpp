@@ -68,7 +68,7 @@ TEST(CardFileBadInput, UnknownTypeByteIsShownAsBasic) {
 
 TEST(CardFileBadInput, MissingFileLeavesNoFileLoaded) {
   Scenario s;
-  s.run({"nothere"}, "");
+  s.run({"nothere"}, "{Esc}");  // Esc at the create question
   EXPECT_EQ(s.text(10, 23, 16), "No file present.");
 }
 

@@ -40,7 +40,7 @@ TEST(StartupScenario, WithoutAFileOnlyQuitChangeDirectoryAndLoadAct) {
 }
 
 TEST(StartupScenario, QuitClearsTheScreenAndExitsWithZero) {
-  for (const char* key : {"q", "Q"}) {
+  for (const char* key : {"{Esc}q", "{Esc}Q"}) {  // Esc leaves the name prompt
     Scenario s;
     s.run({}, key);
     ASSERT_TRUE(s.exited()) << key;
@@ -54,9 +54,9 @@ TEST(StartupScenario, QuitClearsTheScreenAndExitsWithZero) {
 
 TEST(StartupScenario, KeysTypedDuringTheTitleStayQueued) {
   Scenario s;
-  s.run({}, "{PgDn}q");
+  s.run({}, "{Esc}{PgDn}q");
   EXPECT_TRUE(s.exited());
-  EXPECT_EQ(s.host.waits.size(), 2u);  // PgDn and q both reached the main loop
+  EXPECT_EQ(s.host.waits.size(), 3u);  // Esc left the name prompt; PgDn and q reached the main loop
 }
 
 TEST(StartupScenario, DefaultCardFormIsDrawnBehindTheNoFileLine) {

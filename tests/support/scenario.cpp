@@ -8,6 +8,7 @@
 #include "cardfile/current_file.h"
 #include "cardfile/tags.h"
 #include "cardform/editor.h"
+#include "console/prompt.h"
 #include "console/screen.h"
 #include "platform/dos.h"
 #include "platform/video.h"
@@ -21,6 +22,7 @@ void resetProgramState() {
   cardfile::cardFile = {};
   cardfile::tagTable = {};
   cardform::editor = {};
+  console::prompt = {};
   shell::app = {};
 }
 

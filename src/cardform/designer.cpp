@@ -1,0 +1,346 @@
+#include "cardform/designer.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "cardfile/current_file.h"
+#include "cardform/editor.h"
+#include "cardform/form.h"
+#include "console/help.h"
+#include "console/notices.h"
+#include "console/prompt.h"
+#include "console/screen.h"
+#include "platform/dos.h"
+#include "platform/video.h"
+
+namespace cardform {
+
+using console::putText;
+using console::screen;
+namespace Key = console::Key;
+namespace dos = platform::dos;
+
+namespace {
+
+constexpr int FileTypeHelpTopic = 6;
+constexpr int DesignerHelpTopic = 7;
+constexpr int FrameLeft = 10;
+constexpr int LabelLeft = 11;
+constexpr int LabelRight = 23;
+constexpr int SeparatorColumn = 24;
+constexpr int TextLeft = 25;
+constexpr int FirstRow = 3;
+constexpr int TopBorderRow = 2;
+constexpr int MaxLastRow = 21;
+constexpr int MaxRight = 74;
+
+// The cells of every card form's area, kept so that giving up restores them.
+constexpr int SavedLeft = 10, SavedRight = 75, SavedTop = 2, SavedBottom = 22;
+
+struct SavedState {
+  std::vector<std::uint8_t> formArea;
+  int leftColumn, rightColumn;
+  std::int16_t subTop, subBottom;
+  std::uint8_t textAttribute;
+};
+
+struct Design {
+  std::uint8_t typeByte = 0;
+  int right = MaxRight;
+  int lastRow = MaxLastRow;
+  std::array<bool, MaxLastRow + 1> divider{};  // indexed by screen row
+};
+
+SavedState saveState() {
+  SavedState saved;
+  for (int row = SavedTop; row <= SavedBottom; ++row) {
+    const auto begin = platform::video.memory.begin() + platform::cellOffset(SavedLeft, row);
+    saved.formArea.insert(saved.formArea.end(), begin, begin + (SavedRight - SavedLeft + 1) * 2);
+  }
+  const cardfile::CardOutline& o = cardfile::cardFile.outline;
+  saved.leftColumn = o.leftColumn;
+  saved.rightColumn = o.rightColumn;
+  saved.subTop = editor.subTop;
+  saved.subBottom = editor.subBottom;
+  saved.textAttribute = screen.textAttribute;
+  return saved;
+}
+
+void restoreValues(const SavedState& saved) {
+  cardfile::CardOutline& o = cardfile::cardFile.outline;
+  o.leftColumn = saved.leftColumn;
+  o.rightColumn = saved.rightColumn;
+  editor.subTop = saved.subTop;
+  editor.subBottom = saved.subBottom;
+  screen.textAttribute = saved.textAttribute;
+}
+
+void restoreFormArea(const SavedState& saved) {
+  const int width = (SavedRight - SavedLeft + 1) * 2;
+  for (int row = SavedTop; row <= SavedBottom; ++row) {
+    std::copy_n(saved.formArea.begin() + (row - SavedTop) * width, width,
+                platform::video.memory.begin() + platform::cellOffset(SavedLeft, row));
+  }
+}
+
+// Moves the loaded card form, borders and all, to the design position.
+Design moveFormToDesignPosition() {
+  const cardfile::CardOutline& o = cardfile::cardFile.outline;
+  const int left = o.leftColumn - 15, right = o.rightColumn + 1;
+  const int top = o.firstRow - 1, bottom = o.lastRow + 1;
+  std::vector<std::vector<std::uint8_t>> rows;
+  for (int row = top; row <= bottom; ++row) {
+    const auto begin = platform::video.memory.begin() + platform::cellOffset(left, row);
+    rows.emplace_back(begin, begin + (right - left + 1) * 2);
+  }
+  console::clearWindow(0, 0, 79, 24, 7, 0);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    std::copy(rows[i].begin(), rows[i].end(),
+              platform::video.memory.begin() + platform::cellOffset(FrameLeft, TopBorderRow + static_cast<int>(i)));
+  }
+  Design design;
+  design.right = o.rightColumn - (o.leftColumn - TextLeft);
+  design.lastRow = FirstRow + o.lineCount + o.dividerCount - 1;
+  return design;
+}
+
+void writeRowZero(const char* text) {
+  console::writeMessage(0, screen.scheme.textFg, screen.scheme.textBg, text);
+}
+
+// The file type question; false when the user gave up.
+bool chooseFileType(Design& design) {
+  writeRowZero("File type:   S-Subject   M-Modified Subject   N-Name   B-Basic  ");
+  putText(console::MessageColumn, 24, screen.scheme.keysFg, screen.scheme.keysBg, console::HelpEscQuitKeys);
+  console::blankMessageRow(1);
+  for (;;) {
+    switch (console::waitKey()) {
+      case 0x1F73:
+      case 0x1F53:
+        design.typeByte = 's';
+        writeRowZero("File type is S (Subject Alphabetization).");
+        return true;
+      case 0x326D:
+      case 0x324D:
+        design.typeByte = 'S';
+        writeRowZero("File type is M (Modified Subject Alphabetization).");
+        return true;
+      case 0x316E:
+      case 0x314E:
+        design.typeByte = 'n';
+        writeRowZero("File type is N (Name Alphabetization).");
+        return true;
+      case 0x3062:
+      case 0x3042:
+        design.typeByte = 'b';
+        writeRowZero("File type is B (Basic - No sorting).");
+        return true;
+      case Key::F1:
+        console::showHelp(FileTypeHelpTopic);
+        break;
+      case Key::Esc:
+        return false;
+      default:
+        break;
+    }
+  }
+}
+
+void frameCell(int column, int row, char c) {
+  putText(column, row, screen.scheme.frameFg, screen.scheme.frameBg, std::string(1, c));
+}
+
+void drawDividerRow(const Design& d, int row) {
+  frameCell(FrameLeft, row, '\xC7');
+  putText(LabelLeft, row, screen.scheme.frameFg, screen.scheme.labelBg, std::string(13, '\xC4'));
+  putText(SeparatorColumn, row, screen.scheme.frameFg, screen.scheme.textBg,
+          "\xC5" + std::string(d.right - TextLeft + 1, '\xC4'));
+  frameCell(d.right + 1, row, '\xB6');
+}
+
+void drawPlainRow(const Design& d, int row) {
+  frameCell(FrameLeft, row, '\xBA');
+  putText(LabelLeft, row, screen.scheme.frameFg, screen.scheme.labelBg, std::string(13, ' '));
+  putText(SeparatorColumn, row, screen.scheme.frameFg, screen.scheme.textBg,
+          "\xB3" + std::string(d.right - TextLeft + 1, ' '));
+  frameCell(d.right + 1, row, '\xBA');
+}
+
+void drawBottomBorder(const Design& d) {
+  putText(FrameLeft, d.lastRow + 1, screen.scheme.frameFg, screen.scheme.frameBg,
+          "\xC8" + std::string(13, '\xCD') + "\xCF" + std::string(d.right - TextLeft + 1, '\xCD') + "\xBC");
+}
+
+void insertDivider(Design& d, int row) {
+  if (row == FirstRow || row == d.lastRow || d.divider[row - 1] || d.divider[row + 1]) return;
+  drawDividerRow(d, row);
+  d.divider[row] = true;
+}
+
+void removeDivider(Design& d, int row) {
+  if (!d.divider[row]) return;
+  drawPlainRow(d, row);
+  d.divider[row] = false;
+}
+
+void shrinkWidth(Design& d) {
+  if (d.right == TextLeft) return;
+  for (int row = TopBorderRow; row <= d.lastRow + 1; ++row) {
+    putText(d.right + 1, row, screen.scheme.textFg, screen.scheme.textBg, " ");
+  }
+  frameCell(d.right, TopBorderRow, '\xBB');
+  frameCell(d.right, d.lastRow + 1, '\xBC');
+  for (int row = FirstRow; row <= d.lastRow; ++row) frameCell(d.right, row, d.divider[row] ? '\xB6' : '\xBA');
+  --d.right;
+}
+
+void expandWidth(Design& d) {
+  if (d.right == MaxRight) return;
+  ++d.right;
+  frameCell(d.right + 1, TopBorderRow, '\xBB');
+  frameCell(d.right + 1, d.lastRow + 1, '\xBC');
+  for (int row = FirstRow; row <= d.lastRow; ++row) {
+    frameCell(d.right + 1, row, static_cast<char>(platform::charAt(d.right, row)));
+  }
+  frameCell(d.right, TopBorderRow, '\xCD');
+  frameCell(d.right, d.lastRow + 1, '\xCD');
+  for (int row = FirstRow; row <= d.lastRow; ++row) {
+    if (d.divider[row]) {
+      putText(d.right, row, screen.scheme.frameFg, screen.scheme.textBg, "\xC4");
+    } else {
+      putText(d.right, row, screen.scheme.textFg, screen.scheme.textBg, " ");
+    }
+  }
+}
+
+void shrinkHeight(Design& d) {
+  if (d.lastRow == FirstRow) return;
+  if (d.divider[d.lastRow - 1]) {
+    drawPlainRow(d, d.lastRow - 1);
+    d.divider[d.lastRow - 1] = false;
+  }
+  console::blankMessageRow(d.lastRow + 1);
+  --d.lastRow;
+  drawBottomBorder(d);
+  const console::CursorPosition cursor = console::getCursor();
+  if (cursor.row > d.lastRow) console::setCursor(cursor.column, d.lastRow);
+}
+
+void expandHeight(Design& d) {
+  if (d.lastRow == MaxLastRow) return;
+  ++d.lastRow;
+  drawPlainRow(d, d.lastRow);
+  drawBottomBorder(d);
+}
+
+std::string labelAsShown(int row) {
+  std::string label;
+  for (int column = LabelLeft; column <= LabelRight; ++column) label += static_cast<char>(platform::charAt(column, row));
+  return label;
+}
+
+void writeNewFile(const Design& d) {
+  cardfile::HeaderDesign header;
+  header.fileType = d.typeByte;
+  header.lastRow = d.lastRow;
+  header.rightColumn = d.right;
+  for (int row = FirstRow; row <= d.lastRow; ++row) {
+    if (d.divider[row]) {
+      header.dividerRows.push_back(row);
+    } else {
+      header.labels.push_back(labelAsShown(row));
+    }
+  }
+  const std::vector<std::uint8_t> bytes = cardfile::buildHeader(header);
+  cardfile::CardFile& file = cardfile::cardFile;
+  const dos::Handle handle = dos::createFile(file.fileName);
+  if (handle == 0) console::fatalError(console::CannotWriteNewFile);
+  const int size = static_cast<int>(bytes.size());
+  const bool written = dos::writeBytes(handle, bytes.data(), size) == size;
+  dos::closeFile(handle);
+  if (!written) console::fatalError(console::CannotWriteNewFile);
+  file.handle = dos::openRead(file.fileName);
+}
+
+void setUpLabelEditing(Design& d) {
+  cardfile::CardOutline& o = cardfile::cardFile.outline;
+  o.leftColumn = LabelLeft;
+  o.rightColumn = LabelRight;
+  screen.textAttribute = console::attribute(screen.scheme.frameFg, screen.scheme.labelBg);
+  editor.insertMode = InsertMode::LineInsert;
+  for (int row = FirstRow; row <= d.lastRow; ++row) d.divider[row] = platform::charAt(LabelLeft, row) == 0xC4;
+  console::setCursor(LabelLeft, FirstRow);
+}
+
+// Edits the label of the cursor's row until a key the designer acts on.
+console::KeyCode editLabel(const Design& d) {
+  editor.editingLocked = d.divider[console::getCursor().row];
+  editor.returnOnExtendedKey = true;
+  const console::KeyCode key = console::promptInput(DesignerHelpTopic);
+  editor.editingLocked = false;
+  editor.returnOnExtendedKey = false;
+  return key;
+}
+
+void moveCursor(const Design& d, console::KeyCode key) {
+  const console::CursorPosition cursor = console::getCursor();
+  if (key == Key::Enter) console::setCursor(LabelLeft, std::min(cursor.row + 1, d.lastRow));
+  if (key == Key::Up && cursor.row > FirstRow) console::setCursor(cursor.column, cursor.row - 1);
+  if (key == Key::Down && cursor.row < d.lastRow) console::setCursor(cursor.column, cursor.row + 1);
+}
+
+console::KeyCode giveUp(const SavedState& saved, bool blankKeysRow) {
+  restoreFormArea(saved);
+  console::blankMessageRow(0);
+  if (blankKeysRow) console::blankMessageRow(24);
+  restoreValues(saved);
+  return Key::Esc;
+}
+
+}  // namespace
+
+console::KeyCode designOutline() {
+  const SavedState saved = saveState();
+  clearCardText();
+  Design design = moveFormToDesignPosition();
+  console::hideCursor();
+  if (!chooseFileType(design)) return giveUp(saved, cardfile::cardFile.loaded);
+  setUpLabelEditing(design);
+  for (;;) {
+    const console::KeyCode key = editLabel(design);
+    const int row = console::getCursor().row;
+    switch (key) {
+      case Key::Esc:
+        return giveUp(saved, true);
+      case Key::F2:
+        writeNewFile(design);
+        restoreValues(saved);
+        return Key::F2;
+      case Key::F3:
+        insertDivider(design, row);
+        break;
+      case Key::F4:
+        removeDivider(design, row);
+        break;
+      case Key::F7:
+        shrinkWidth(design);
+        break;
+      case Key::F8:
+        expandWidth(design);
+        break;
+      case Key::F9:
+        shrinkHeight(design);
+        break;
+      case Key::F10:
+        expandHeight(design);
+        break;
+      default:
+        moveCursor(design, key);
+        break;
+    }
+  }
+}
+
+}  // namespace cardform

@@ -1,0 +1,76 @@
+#include "console/prompt.h"
+
+#include <algorithm>
+
+#include "cardfile/current_file.h"
+#include "platform/video.h"
+
+namespace console {
+
+PromptState prompt;
+
+namespace {
+
+using cardform::editor;
+
+cardfile::CardOutline& textColumns() { return cardfile::cardFile.outline; }
+
+// One column after the row's last non-blank character in the field, but
+// not beyond the right text column.
+int columnAfterText(int row) {
+  const int first = textColumns().leftColumn;
+  const int last = textColumns().rightColumn;
+  int column = last;
+  while (column >= first && platform::charAt(column, row) == ' ') --column;
+  return std::clamp(column + 1, first, std::max(first, last));
+}
+
+void placeCursor(int row, std::optional<int> preFilledLength) {
+  const int column = preFilledLength ? textColumns().leftColumn + *preFilledLength : columnAfterText(row);
+  setCursor(column, row);
+}
+
+}  // namespace
+
+KeyCode promptInput(int helpTopic, std::optional<int> preFilledLength) {
+  const cardform::EditorState saved = editor;
+  const int row = getCursor().row;
+  editor.insertMode = prompt.insertMode;
+  editor.subTop = editor.subBottom = static_cast<std::int16_t>(row);
+  if (!editor.returnOnExtendedKey) placeCursor(row, preFilledLength);
+  editor.promptMode = true;
+
+  const KeyCode key = cardform::runEditor(helpTopic);
+
+  prompt.endCursor = getCursor();
+  prompt.insertMode = editor.insertMode;
+  editor.insertMode = saved.insertMode;
+  editor.subTop = saved.subTop;
+  editor.subBottom = saved.subBottom;
+  editor.promptMode = saved.promptMode;
+  return key;
+}
+
+KeyCode promptInField(const PromptField& field, int helpTopic, std::optional<int> preFilledLength) {
+  cardfile::CardOutline& columns = textColumns();
+  const int savedLeft = columns.leftColumn;
+  const int savedRight = columns.rightColumn;
+  columns.leftColumn = field.firstColumn;
+  columns.rightColumn = field.lastColumn.value_or(savedRight);
+  setCursor(field.firstColumn, field.row);
+  const KeyCode key = promptInput(helpTopic, preFilledLength);
+  columns.leftColumn = savedLeft;
+  columns.rightColumn = savedRight;
+  return key;
+}
+
+std::string readFieldWithoutBlanks(int row, int firstColumn, int lastColumn) {
+  std::string text;
+  for (int column = firstColumn; column <= lastColumn; ++column) {
+    const auto character = static_cast<char>(platform::charAt(column, row));
+    if (character != ' ') text += character;
+  }
+  return text;
+}
+
+}  // namespace console

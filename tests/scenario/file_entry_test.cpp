@@ -1,0 +1,164 @@
+// Typing a file name at the prompt, the question whether to create a file
+// that does not exist, and Esc bringing back the file loaded before.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "cardfile/current_file.h"
+#include "console/screen.h"
+#include "files/file_entry.h"
+#include "platform/dos.h"
+#include "support/card_files.h"
+#include "support/scenario.h"
+
+namespace {
+
+using support::cardFileBytes;
+using support::defaultDesign;
+using support::numberedCards;
+using support::Scenario;
+
+const std::string NamePrompt = "Enter file name:" + std::string(50, ' ');
+
+void writeCards(Scenario& s, const std::string& name, int count = 3) {
+  s.writeFile(name, cardFileBytes(defaultDesign(), numberedCards(count)));
+}
+
+std::string lastWaitRow(const Scenario& s, int row) {
+  return s.rowAtWait(s.host.waits.size() - 1, row).substr(10, 66);
+}
+
+// The name prompt with \INDEX as the current directory of drive C:.
+void enterNameInIndex(Scenario& s, const std::string& keys) {
+  s.call(
+      [] {
+        ASSERT_TRUE(platform::dos::changeDirectory("\\INDEX"));
+        files::enterFileName(files::EntryMode::Prompt, "");
+      },
+      keys);
+}
+
+TEST(FileEntryNames, TypedNamesBecomeFullNames) {
+  struct Example {
+    const char* typed;
+    const char* fileName;
+    const char* backupName;
+  };
+  const Example examples[] = {
+      {"phone", "C:\\INDEX\\PHONE.EDK", "C:\\INDEX\\PHONE.BAK"},
+      {"c:\\index\\card", "C:\\INDEX\\CARD.EDK", "C:\\INDEX\\CARD.BAK"},
+      {"phone.txt", "C:\\INDEX\\PHONE.EDK", "C:\\INDEX\\PHONE.BAK"},
+      {"\\data\\phone", "C:\\DATA\\PHONE.EDK", "C:\\DATA\\PHONE.BAK"},
+      {"my card", "C:\\INDEX\\MYCARD.EDK", "C:\\INDEX\\MYCARD.BAK"},
+      {"LIST.PRN", "C:\\INDEX\\LIST.EDK", "C:\\INDEX\\LIST.BAK"},
+  };
+  for (const Example& e : examples) {
+    Scenario s;
+    for (const char* name : {"INDEX/PHONE.EDK", "INDEX/CARD.EDK", "DATA/PHONE.EDK", "INDEX/MYCARD.EDK",
+                             "INDEX/LIST.EDK"}) {
+      writeCards(s, name);
+    }
+    s.writeFile("INDEX/LIST.PRN", {'n', 'o', '\n'});
+    enterNameInIndex(s, std::string(e.typed) + "{Enter}");
+    EXPECT_TRUE(cardfile::cardFile.loaded) << e.typed;
+    EXPECT_EQ(cardfile::cardFile.fileName, e.fileName) << e.typed;
+    EXPECT_EQ(cardfile::cardFile.backupName, e.backupName) << e.typed;
+  }
+}
+
+TEST(FileEntryNames, NameThatDoesNotOpenAsksWhetherToCreateIt) {
+  Scenario s;
+  std::filesystem::create_directories(s.directory() / "INDEX");
+  enterNameInIndex(s, "B:FILE{Enter}");
+  EXPECT_EQ(s.text(10, 1, 66), "B:\\FILE.EDK does not exist. Create a new file (Y/N)?              ");
+  EXPECT_TRUE(s.attributesAre(10, 1, 66, 0x0E));
+  EXPECT_EQ(s.text(10, 24, 66), " Esc=quit                                                         ");
+  EXPECT_EQ(s.cursorRow(), 25);
+  EXPECT_FALSE(cardfile::cardFile.loaded);
+}
+
+TEST(FileEntryNames, FieldEndsAtTheLoadedCardsRightTextColumn) {
+  Scenario s;
+  cardfile::HeaderDesign narrow = defaultDesign();
+  narrow.rightColumn = 40;  // columns 42 to 57 once centred
+  s.writeFile("NARROW.EDK", cardFileBytes(narrow, numberedCards(1)));
+  s.run({"narrow"}, "{F3}" + std::string(40, 'x'));
+  ASSERT_EQ(cardfile::cardFile.outline.rightColumn, 57);
+  EXPECT_EQ(s.text(27, console::screen.promptRow, 32), std::string(31, 'x') + " ");
+}
+
+TEST(FileEntryPrompt, EscBringsBackTheFileLoadedBefore) {
+  Scenario s;
+  writeCards(s, "PHONE.EDK");
+  s.run({"phone"}, "{F3}{Esc}{PgDn}");
+  EXPECT_TRUE(cardfile::cardFile.loaded);
+  EXPECT_EQ(cardfile::cardFile.fileName, "C:\\PHONE.EDK");
+  EXPECT_EQ(s.text(25, 3, 6), "Card 2") << "the file is open again";
+}
+
+TEST(FileEntryPrompt, EscWithNoFileLoadedLeavesNoFile) {
+  Scenario s;
+  s.run({}, "{Esc}");
+  EXPECT_EQ(s.rowAtWait(0, 0).substr(10, 66), NamePrompt);
+  EXPECT_EQ(s.rowAtWait(0, 24).substr(10, 66), " F1=help                                                 Esc=quit ");
+  EXPECT_EQ(s.rowAtWait(0, 0)[27], ' ');
+  EXPECT_FALSE(cardfile::cardFile.loaded);
+  EXPECT_EQ(s.text(10, 23, 66), "No file present.  -  A file must be loaded or created to continue.");
+}
+
+TEST(FileEntryPrompt, NoAsksAgainAndEscThenBringsBackTheFile) {
+  Scenario s;
+  writeCards(s, "PHONE.EDK");
+  s.run({"phone"}, "{PgDn}{F3}nothere{Enter}n{Esc}{PgDn}");
+  // Waits: PgDn, F3, the seven letters and Enter at the prompt, n, Esc, PgDn.
+  EXPECT_EQ(s.rowAtWait(10, 1).substr(10, 58), "C:\\NOTHERE.EDK does not exist. Create a new file (Y/N)?   ");
+  EXPECT_EQ(s.rowAtWait(11, 0).substr(10, 66), NamePrompt);
+  EXPECT_EQ(s.rowAtWait(11, 1).substr(10, 66), std::string(66, ' '));
+  EXPECT_EQ(s.rowAtWait(11, 24).substr(10, 66), " F1=help                                                 Esc=quit ");
+  EXPECT_EQ(cardfile::cardFile.fileName, "C:\\PHONE.EDK");
+  EXPECT_EQ(s.text(25, 3, 6), "Card 3") << "the file is open again at its current card";
+}
+
+TEST(FileEntryPrompt, EscAtTheCreateQuestionBringsBackTheFile) {
+  Scenario s;
+  writeCards(s, "PHONE.EDK");
+  s.run({"phone"}, "{F3}nothere{Enter}{Esc}{PgDn}");
+  EXPECT_EQ(cardfile::cardFile.fileName, "C:\\PHONE.EDK");
+  EXPECT_EQ(s.text(25, 3, 6), "Card 2");
+}
+
+TEST(FileEntryPrompt, YesWithoutANewDesignBringsBackTheFileAndItsCard) {
+  Scenario s;
+  writeCards(s, "PHONE.EDK");
+  s.run({"phone"}, "{PgDn}{F3}nothere{Enter}y{Esc}");
+  EXPECT_TRUE(cardfile::cardFile.loaded);
+  EXPECT_EQ(cardfile::cardFile.fileName, "C:\\PHONE.EDK");
+  EXPECT_FALSE(s.fileExists("NOTHERE.EDK"));
+  EXPECT_EQ(s.text(25, 3, 6), "Card 2") << "its current card is shown again";
+}
+
+TEST(FileEntryPrompt, EmptyNameOpensThePicker) {
+  Scenario s;
+  writeCards(s, "PHONE.EDK");
+  s.run({}, "{Enter}{Enter}");
+  EXPECT_EQ(s.rowAtWait(1, 1).substr(12, 8), "PHONE   ");
+  EXPECT_TRUE(cardfile::cardFile.loaded);
+  EXPECT_EQ(cardfile::cardFile.fileName, "C:\\PHONE.EDK");
+
+  Scenario back;
+  writeCards(back, "PHONE.EDK");
+  back.run({}, "{Enter}{Esc}");
+  EXPECT_EQ(lastWaitRow(back, 0), NamePrompt) << "Esc in the picker asks for a name again";
+  EXPECT_EQ(lastWaitRow(back, 24), " F1=help                                                 Esc=quit ");
+}
+
+TEST(FileEntryLoad, NamedFileThatDoesNotOpenAsksWhetherToCreateIt) {
+  Scenario s;
+  s.run({"nothere"}, "n{Esc}");
+  EXPECT_EQ(s.rowAtWait(0, 1).substr(10, 55), "C:\\NOTHERE.EDK does not exist. Create a new file (Y/N)?");
+  EXPECT_EQ(s.rowAtWait(1, 0).substr(10, 66), NamePrompt) << "N asks for a name";
+  EXPECT_FALSE(cardfile::cardFile.loaded);
+}
+
+}  // namespace
