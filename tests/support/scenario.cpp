@@ -81,7 +81,7 @@ void Scenario::call(const std::function<void()>& body, std::string_view keys) {
 }
 
 void Scenario::run(const std::vector<std::string>& arguments, std::string_view keys) {
-  call([&] { shell::runProgram(arguments, {directory_, ""}); }, keys);
+  call([&] { shell::runProgram(arguments, {directory_, driveSetting}); }, keys);
 }
 
 std::string Scenario::row(int row) const { return text(0, row, platform::ScreenColumns); }

@@ -58,6 +58,8 @@ class Scenario {
   std::uint8_t attributeAtWait(std::size_t wait, int column, int row) const;
 
   ScriptHost host;
+  // EVERDECK_DRIVES for run(): other drive letters' host directories.
+  std::string driveSetting;
 
  private:
   std::filesystem::path directory_;
