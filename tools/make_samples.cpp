@@ -115,9 +115,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path directory = argv[1];
   std::filesystem::create_directories(directory);
 
-  cardfile::HeaderDesign phone;
-  phone.dividerRows = {4, 10, 13};
-  phone.labels = {"     Name", "   Address", "", "", "", "", "  Bus. Phone", "  Home Phone", "    Notes"};
+  const cardfile::HeaderDesign phone = cardfile::defaultDesign();
 
   cardfile::HeaderDesign books;
   books.fileType = static_cast<std::uint8_t>(cardfile::FileType::Subject);

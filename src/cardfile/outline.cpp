@@ -121,6 +121,18 @@ std::span<const std::uint8_t> headerLabels(std::span<const std::uint8_t> header,
 
 namespace cardfile {
 
+HeaderDesign defaultDesign(std::uint8_t fileType) {
+  const CardOutline outline = defaultOutline();
+  HeaderDesign design;
+  design.fileType = fileType;
+  design.dividerRows.assign(outline.dividerRows.begin(), outline.dividerRows.begin() + outline.dividerCount);
+  const auto labels = defaultLabels();
+  for (std::size_t slot = 0; slot < labels.size(); slot += LabelSlot) {
+    design.labels.emplace_back(reinterpret_cast<const char*>(labels.data() + slot), LabelWidth);
+  }
+  return design;
+}
+
 std::vector<std::uint8_t> buildHeader(const HeaderDesign& design) {
   const int dividers = static_cast<int>(design.dividerRows.size());
   const int lineCount = design.lastRow - DesignFirstRow + 1 - dividers;

@@ -95,6 +95,9 @@ struct HeaderDesign {
   std::vector<std::string> labels;  // one per text line, up to 13 characters
 };
 
+// The default outline in design position, with its sixteen labels.
+HeaderDesign defaultDesign(std::uint8_t fileType = static_cast<std::uint8_t>(FileType::Name));
+
 // The header bytes: record size, dividers, labels, zero padding and the
 // four position bytes, headerSize(recordSize) bytes in all.
 std::vector<std::uint8_t> buildHeader(const HeaderDesign& design);

@@ -2,14 +2,6 @@
 
 namespace support {
 
-cardfile::HeaderDesign defaultDesign(std::uint8_t fileType) {
-  cardfile::HeaderDesign design;
-  design.fileType = fileType;
-  design.dividerRows = {4, 10, 13};
-  design.labels = {"     Name", "   Address", "", "", "", "", "  Bus. Phone", "  Home Phone", "    Notes"};
-  return design;
-}
-
 std::vector<std::uint8_t> cardFileBytes(const cardfile::HeaderDesign& design,
                                         const std::vector<CardLines>& cards) {
   std::vector<std::uint8_t> bytes = cardfile::buildHeader(design);

@@ -9,10 +9,9 @@
 
 namespace support {
 
-using CardLines = std::vector<std::string>;
+using cardfile::defaultDesign;
 
-// The default sixteen-line outline of a new Name file.
-cardfile::HeaderDesign defaultDesign(std::uint8_t fileType = 'n');
+using CardLines = std::vector<std::string>;
 
 // A whole card file: the design's header and one record per card.
 std::vector<std::uint8_t> cardFileBytes(const cardfile::HeaderDesign& design,
