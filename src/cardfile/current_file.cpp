@@ -14,6 +14,12 @@ CardFile cardFile;
 using console::screen;
 namespace dos = platform::dos;
 
+bool reopenCardFile() {
+  if (cardFile.handle != 0) dos::closeFile(cardFile.handle);
+  cardFile.handle = dos::openRead(cardFile.fileName);
+  return cardFile.handle != 0;
+}
+
 bool hasCards() { return cardFile.endOffset > cardFile.firstCardOffset; }
 
 std::int16_t cardNumber() {

@@ -26,6 +26,10 @@ struct CardFile {
 
 extern CardFile cardFile;
 
+// Closes the card file if it is open and opens `fileName` again for
+// reading; false when it does not open.
+bool reopenCardFile();
+
 bool hasCards();
 // The current card's number, counted from 1.
 std::int16_t cardNumber();

@@ -117,23 +117,23 @@ bool chooseFileType(Design& design) {
   console::blankMessageRow(1);
   for (;;) {
     switch (console::waitKey()) {
-      case 0x1F73:
-      case 0x1F53:
+      case Key::LowerS:
+      case Key::UpperS:
         design.typeByte = 's';
         writeRowZero("File type is S (Subject Alphabetization).");
         return true;
-      case 0x326D:
-      case 0x324D:
+      case Key::LowerM:
+      case Key::UpperM:
         design.typeByte = 'S';
         writeRowZero("File type is M (Modified Subject Alphabetization).");
         return true;
-      case 0x316E:
-      case 0x314E:
+      case Key::LowerN:
+      case Key::UpperN:
         design.typeByte = 'n';
         writeRowZero("File type is N (Name Alphabetization).");
         return true;
-      case 0x3062:
-      case 0x3042:
+      case Key::LowerB:
+      case Key::UpperB:
         design.typeByte = 'b';
         writeRowZero("File type is B (Basic - No sorting).");
         return true;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "cardfile/current_file.h"
 #include "cardform/designer.h"
@@ -85,8 +86,7 @@ void restorePreviousFile(const PreviousFile& previous) {
     return;
   }
   cardFile.fileName = previous.fileName;
-  if (cardFile.handle != 0) dos::closeFile(cardFile.handle);
-  cardFile.handle = dos::openRead(cardFile.fileName);
+  cardfile::reopenCardFile();
   cardFile.endOffset = previous.endOffset;
 }
 
@@ -113,9 +113,7 @@ std::optional<std::string> askForName() {
 
 bool openCardFile(const std::string& name) {
   cardFile.fileName = fullCardFileName(name);
-  if (cardFile.handle != 0) dos::closeFile(cardFile.handle);
-  cardFile.handle = dos::openRead(cardFile.fileName);
-  return cardFile.handle != 0;
+  return cardfile::reopenCardFile();
 }
 
 console::Answer askToCreate() {
@@ -130,6 +128,38 @@ console::Answer askToCreate() {
 
 }  // namespace
 
+namespace {
+
+// The current directory of the current drive, ending in a backslash.
+std::string currentDirectoryWithSlash(const std::string& drive) {
+  std::string current = dos::currentDirectory().value_or(drive + "\\");
+  if (current.size() != 3) current += '\\';
+  return current;
+}
+
+// Folds "." and ".." out of an absolute directory; ".." at the root stays
+// at the root.
+std::string foldedDirectory(const std::string& directory) {
+  std::vector<std::string> parts;
+  std::size_t start = 1;
+  while (start < directory.size()) {
+    const std::size_t end = directory.find('\\', start);
+    const std::string part = directory.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  std::string folded = "\\";
+  for (const std::string& part : parts) folded += part + "\\";
+  return folded;
+}
+
+}  // namespace
+
 std::string fullCardFileName(const std::string& typed) {
   std::string name = upperCase(typed);
   if (name.size() >= 2 && name[1] == ':' && (name.size() < 3 || name[2] != '\\')) {
@@ -137,13 +167,14 @@ std::string fullCardFileName(const std::string& typed) {
   }
   dos::PathParts parts = dos::splitPath(name);
   if (parts.drive.empty()) parts.drive = std::string(1, static_cast<char>('A' + dos::currentDrive())) + ":";
-  if (parts.directory.empty()) {
-    std::string current = dos::currentDirectory().value_or(parts.drive + "\\");
-    if (current.size() != 3) current += '\\';
-    const dos::PathParts here = dos::splitPath(current);
+  if (parts.directory.empty() || parts.directory[0] != '\\') {
+    // The card file's names must stay full paths: a later change of the
+    // current directory must not make a save land in another file.
+    const dos::PathParts here = dos::splitPath(currentDirectoryWithSlash(parts.drive));
     parts.drive = here.drive;
-    parts.directory = here.directory;
+    parts.directory = here.directory + parts.directory;
   }
+  parts.directory = foldedDirectory(parts.directory);
   parts.extension = ".EDK";
   return dos::joinPath(parts);
 }

@@ -35,9 +35,8 @@ struct NameList {
 };
 
 [[noreturn]] void directoryUnreadable() {
-  console::putText(console::MessageColumn, screen.promptRow, screen.scheme.errorFg, screen.scheme.errorBg,
-                   "Cannot find directory: Aborting program!            Press any key.");
-  console::waitKey();
+  console::showNotice(screen.promptRow, screen.scheme.errorFg, screen.scheme.errorBg,
+                      "Cannot find directory: Aborting program!            Press any key.");
   shell::leaveProgram();
 }
 
@@ -66,12 +65,6 @@ NameList readNameList(bool includeTextFiles) {
   list.cardFileCount = list.entries.size();
   if (includeTextFiles) addSorted(list, "*.PRN");
   return list;
-}
-
-void reopenCardFile() {
-  cardfile::CardFile& file = cardfile::cardFile;
-  if (file.handle != 0) dos::closeFile(file.handle);
-  file.handle = dos::openRead(file.fileName);
 }
 
 void writeGroupTag(const NameList& list, std::size_t selection) {
@@ -111,12 +104,10 @@ console::KeyCode pickFile(std::string& name, bool includeTextFiles) {
   if (!dos::currentDirectory()) directoryUnreadable();
   const NameList list = readNameList(includeTextFiles);
   if (list.entries.empty()) {
-    console::writeMessage(screen.promptRow, screen.scheme.statusFg, screen.scheme.statusBg,
-                          includeTextFiles
-                              ? "No EDK or PRN files found in current directory!     Press any key."
-                              : "No EDK files found in current directory!            Press any key.");
-    console::waitKey();
-    reopenCardFile();
+    console::showNotice(screen.promptRow, screen.scheme.statusFg, screen.scheme.statusBg,
+                        includeTextFiles ? "No EDK or PRN files found in current directory!     Press any key."
+                                         : "No EDK files found in current directory!            Press any key.");
+    cardfile::reopenCardFile();
     return Key::Esc;
   }
   console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg,
@@ -183,9 +174,8 @@ void changeDirectory() {
       selectNamedDrive(path);
       break;
     }
-    console::writeMessage(screen.messageRow, screen.scheme.textFg, screen.scheme.textBg,
-                          "Directory not found.                                Press any key.");
-    console::waitKey();
+    console::showNotice(screen.messageRow, screen.scheme.textFg, screen.scheme.textBg,
+                        "Directory not found.                                Press any key.");
   }
   outline.leftColumn = savedLeft;
   screen.textAttribute = savedAttribute;

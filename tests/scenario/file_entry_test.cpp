@@ -52,11 +52,15 @@ TEST(FileEntryNames, TypedNamesBecomeFullNames) {
       {"\\data\\phone", "C:\\DATA\\PHONE.EDK", "C:\\DATA\\PHONE.BAK"},
       {"my card", "C:\\INDEX\\MYCARD.EDK", "C:\\INDEX\\MYCARD.BAK"},
       {"LIST.PRN", "C:\\INDEX\\LIST.EDK", "C:\\INDEX\\LIST.BAK"},
+      // A relative directory is made full, so a later change of directory
+      // cannot send a save to another file.
+      {"sub\\phone", "C:\\INDEX\\SUB\\PHONE.EDK", "C:\\INDEX\\SUB\\PHONE.BAK"},
+      {"..\\data\\.\\phone", "C:\\DATA\\PHONE.EDK", "C:\\DATA\\PHONE.BAK"},
   };
   for (const Example& e : examples) {
     Scenario s;
     for (const char* name : {"INDEX/PHONE.EDK", "INDEX/CARD.EDK", "DATA/PHONE.EDK", "INDEX/MYCARD.EDK",
-                             "INDEX/LIST.EDK"}) {
+                             "INDEX/LIST.EDK", "INDEX/SUB/PHONE.EDK"}) {
       writeCards(s, name);
     }
     s.writeFile("INDEX/LIST.PRN", {'n', 'o', '\n'});
@@ -159,6 +163,15 @@ TEST(FileEntryLoad, NamedFileThatDoesNotOpenAsksWhetherToCreateIt) {
   EXPECT_EQ(s.rowAtWait(0, 1).substr(10, 55), "C:\\NOTHERE.EDK does not exist. Create a new file (Y/N)?");
   EXPECT_EQ(s.rowAtWait(1, 0).substr(10, 66), NamePrompt) << "N asks for a name";
   EXPECT_FALSE(cardfile::cardFile.loaded);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileEntryNames, DriveLetterWithoutADirectoryMeansItsRoot) {
+  support::Scenario s;
+  s.call([] { EXPECT_EQ(files::fullCardFileName("B:FILE"), "B:\\FILE.EDK"); });
 }
 
 }  // namespace
