@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cardfile/bulk.h"
 #include "cardfile/current_file.h"
 #include "cardfile/saving.h"
 #include "cardform/form.h"
@@ -15,6 +16,7 @@
 #include "console/screen.h"
 #include "platform/host.h"
 #include "platform/video.h"
+#include "search/search.h"
 #include "shell/app.h"
 
 namespace cardform {
@@ -370,15 +372,6 @@ std::string timeText(const platform::DateTime& when) {
 }
 
 // ---------------------------------------------------------------------------
-// Commands of other subsystems that are not built yet
-
-enum class SearchKind { NewSearch, RepeatSearch };
-// The search of F5 and Ctrl-L; it finds nothing until the search arrives.
-void searchCommand(SearchKind, int) {}
-// F6's "Go to card number:"; it goes nowhere until the command arrives.
-void goToCard() {}
-
-// ---------------------------------------------------------------------------
 // Key groups
 
 void clearCard() {
@@ -403,8 +396,8 @@ void stepCard(int move) {
   resetToCardStart();
 }
 
-void search(SearchKind kind) {
-  searchCommand(kind, SearchHelpTopic);
+void runSearch(search::SearchKind kind) {
+  search::searchCommand(kind, SearchHelpTopic);
   console::blankMessageRow(screen.promptRow);
 }
 
@@ -453,13 +446,13 @@ bool actOnCardKey(KeyCode key, CursorPosition at) {
       clearCard();
       return true;
     case Key::F5:
-      search(SearchKind::NewSearch);
+      runSearch(search::SearchKind::NewSearch);
       return true;
     case Key::CtrlL:
-      search(SearchKind::RepeatSearch);
+      runSearch(search::SearchKind::RepeatSearch);
       return true;
     case Key::F6:
-      goToCard();
+      cardfile::goToCard();
       resetToCardStart();
       return true;
     case Key::F10:

@@ -14,6 +14,7 @@
 #include "console/prompt.h"
 #include "console/screen.h"
 #include "files/picker.h"
+#include "search/search.h"
 
 namespace files {
 
@@ -60,6 +61,7 @@ void loadHeader() {
   cardform::editor.subTop = static_cast<std::int16_t>(outline->firstRow);
   cardform::editor.subBottom = static_cast<std::int16_t>(outline->lastRow);
   console::placeMessageRows(outline->firstRow, outline->lastRow);
+  search::searchSettings.chooserRow = outline->firstRow;
   console::clearWindow(0, 0, 79, 24, 7, 0);
   cardform::drawCardForm(cardfile::headerLabels(header, *outline));
   file.endOffset = wholeRecordEnd(dos::fileLength(file.handle));

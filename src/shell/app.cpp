@@ -4,18 +4,24 @@
 #include <cstring>
 #include <string>
 
+#include "cardfile/bulk.h"
 #include "cardfile/current_file.h"
 #include "cardfile/tags.h"
 #include "cardform/editor.h"
 #include "cardform/form.h"
+#include "console/help.h"
 #include "console/keyboard.h"
 #include "console/notices.h"
 #include "console/screen.h"
 #include "files/file_entry.h"
 #include "files/picker.h"
+#include "merge/merge.h"
+#include "output/output.h"
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/video.h"
+#include "search/search.h"
+#include "shell/dos_shell.h"
 
 namespace shell {
 
@@ -131,6 +137,45 @@ void showCurrentAfter(void (*move)()) {
   cardfile::showCard();
 }
 
+constexpr int MainHelpTopic = 1;
+constexpr int MainSearchHelpTopic = 31;
+
+// The card area of a file that holds no card: blank text, no tag
+// indicator, card number 1.
+void showNoCards() {
+  const cardfile::CardOutline& o = cardfile::cardFile.outline;
+  cardform::clearCardText();
+  putText(o.leftColumn - 22, o.firstRow - 1, screen.scheme.statusFg, screen.scheme.statusBg, "      ");
+  putText(56, screen.statusRow, screen.scheme.statusFg, screen.scheme.statusBg, "1      ");
+}
+
+// F10: delete the tagged cards, then show the first card.
+void deleteTaggedCards() {
+  cardfile::deleteTaggedCards();
+  showCurrentAfter(cardfile::firstCard);
+  if (!cardfile::hasCards()) showNoCards();
+}
+
+// Alt-F10: delete the whole file, then ask for another.
+void deleteCurrentFile() {
+  if (!cardfile::deleteCurrentFile()) return;
+  cardfile::CardFile& file = cardfile::cardFile;
+  cardform::clearCardText();
+  file.loaded = false;
+  file.fileName.clear();
+  file.endOffset = 0;
+  file.outline.fileType = 0;
+  console::blankMessageRow(screen.statusRow);
+  files::enterFileName(files::EntryMode::Prompt, "");
+  if (file.outline.fileType == 0) return;
+  cardfile::readCard(0);
+  cardfile::clearTags();
+  cardfile::showCard();
+  showStatusLine("Card:");
+}
+
+void newSearch() { search::searchCommand(search::SearchKind::NewSearch, MainSearchHelpTopic); }
+
 struct Command {
   KeyCode key;
   void (*action)();
@@ -156,7 +201,23 @@ const Command loadedFileCommands[] = {
     {console::Key::End, [] { showCurrentAfter(cardfile::lastCard); }},
     {console::Key::PgUp, [] { showCurrentAfter([] { cardfile::readCard(-1); }); }},
     {console::Key::PgDn, [] { showCurrentAfter([] { cardfile::readCard(+1); }); }},
+    {console::Key::UpperS, newSearch},
+    {console::Key::LowerS, newSearch},
+    {console::Key::F5, newSearch},
+    {console::Key::CtrlL, [] { search::searchCommand(search::SearchKind::RepeatSearch, MainSearchHelpTopic); }},
+    {console::Key::F1, [] { console::showHelp(MainHelpTopic); }},
+    {console::Key::F4,
+     [] {
+       cardfile::clearTags();
+       merge::mergeFile();
+     }},
+    {console::Key::F6, cardfile::goToCard},
+    {console::Key::F7, output::outputCommand},
+    {console::Key::F10, deleteTaggedCards},
+    {console::Key::AltF10, deleteCurrentFile},
     {console::Key::AltM, toggleScheme},
+    {console::Key::AltX, dosShell},
+    {console::Key::CtrlPrtSc, printScreen},
 };
 
 template <std::size_t N>

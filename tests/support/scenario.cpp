@@ -12,6 +12,7 @@
 #include "console/screen.h"
 #include "platform/dos.h"
 #include "platform/video.h"
+#include "search/search.h"
 #include "shell/app.h"
 
 namespace support {
@@ -24,6 +25,7 @@ void resetProgramState() {
   cardform::editor = {};
   console::prompt = {};
   shell::app = {};
+  search::searchSettings = {};
 }
 
 namespace {

@@ -1,0 +1,17 @@
+// Sorting a utility card file laid out like the current file into the
+// current file's order, dropping cards whose keys are equal.
+#pragma once
+
+#include <string>
+
+#include "console/keyboard.h"
+
+namespace cardfile {
+
+constexpr int SortTooManyCards = -1;
+
+// Gives SortTooManyCards (nothing changed), Esc (the file at `path` is then
+// incomplete), or any other value when `path` names the sorted file.
+int sortUtilityFile(const std::string& path);
+
+}  // namespace cardfile

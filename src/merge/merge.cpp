@@ -1,0 +1,8 @@
+#include "merge/merge.h"
+
+namespace merge {
+
+// Not built yet: nothing is merged.
+void mergeFile() {}
+
+}  // namespace merge

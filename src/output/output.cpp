@@ -1,0 +1,8 @@
+#include "output/output.h"
+
+namespace output {
+
+// Not built yet: nothing is written.
+void outputCommand() {}
+
+}  // namespace output

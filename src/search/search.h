@@ -1,0 +1,54 @@
+// Finding cards by a character string or by their tag, and tagging every
+// card that holds the string.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/keyboard.h"
+
+namespace search {
+
+enum class SearchKind { NewSearch, RepeatSearch };
+enum class SearchScope { FirstLine, WholeText, ChosenLine };
+enum class PromptResult { Confirmed, Cancelled };
+
+// What was entered last; it lives for the whole run, for repeat searches
+// and for the output's card selection.
+struct SearchSettings {
+  std::string findText;
+  std::string optionText;
+  std::string matchText;
+  bool backward = false;
+  bool caseSensitive = false;
+  bool allCards = false;
+  SearchScope scope = SearchScope::FirstLine;
+  bool taggedOnly = false;
+  bool tagMatches = false;
+  int chosenLine = 0;
+  int chooserRow = 3;  // set to the card's first row whenever a file is loaded
+  int matchWidth = 0;
+};
+
+extern SearchSettings searchSettings;
+
+// S or F5 (NewSearch) and Ctrl-L (RepeatSearch): help topic 31 from the
+// main screen, 3 from the card editor.
+void searchCommand(SearchKind kind, int helpTopic);
+
+// The Find and Options prompts and, for option L, the line chooser.
+PromptResult promptSearchSettings(int helpTopic);
+
+struct Match {
+  int column;  // offset of the match in its line; -1 when nothing was found or Esc stopped the walk
+  int line;    // index of the matching line
+  console::KeyCode lastKey;
+};
+// Walks the cards with the current settings from the current card (or,
+// with stepFirst, from the next one in the search direction).
+Match findMatch(bool stepFirst, int helpTopic);
+
+// Offset of the first occurrence of matchText in lineText, or -1.
+int matchOffset(std::string_view matchText, std::string_view lineText);
+
+}  // namespace search
