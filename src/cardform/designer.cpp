@@ -152,13 +152,7 @@ void frameCell(int column, int row, char c) {
   putText(column, row, screen.scheme.frameFg, screen.scheme.frameBg, std::string(1, c));
 }
 
-void drawDividerRow(const Design& d, int row) {
-  frameCell(FrameLeft, row, '\xC7');
-  putText(LabelLeft, row, screen.scheme.frameFg, screen.scheme.labelBg, std::string(13, '\xC4'));
-  putText(SeparatorColumn, row, screen.scheme.frameFg, screen.scheme.textBg,
-          "\xC5" + std::string(d.right - TextLeft + 1, '\xC4'));
-  frameCell(d.right + 1, row, '\xB6');
-}
+void drawDividerRow(const Design& d, int row) { cardform::drawDividerRow(TextLeft, d.right, row); }
 
 void drawPlainRow(const Design& d, int row) {
   frameCell(FrameLeft, row, '\xBA');
@@ -168,10 +162,7 @@ void drawPlainRow(const Design& d, int row) {
   frameCell(d.right + 1, row, '\xBA');
 }
 
-void drawBottomBorder(const Design& d) {
-  putText(FrameLeft, d.lastRow + 1, screen.scheme.frameFg, screen.scheme.frameBg,
-          "\xC8" + std::string(13, '\xCD') + "\xCF" + std::string(d.right - TextLeft + 1, '\xCD') + "\xBC");
-}
+void drawBottomBorder(const Design& d) { cardform::drawBottomBorder(TextLeft, d.right, d.lastRow + 1); }
 
 void insertDivider(Design& d, int row) {
   if (row == FirstRow || row == d.lastRow || d.divider[row - 1] || d.divider[row + 1]) return;

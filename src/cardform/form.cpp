@@ -18,64 +18,65 @@ constexpr char Vertical = '\xBA';
 constexpr char Separator = '\xB3';
 constexpr char Divider = '\xC4';
 
-void drawBorders(const cardfile::CardOutline& o) {
-  const int fg = screen.scheme.frameFg;
-  const int bg = screen.scheme.frameBg;
-  const std::string rule(o.rightColumn - o.leftColumn + 1, Horizontal);
-  const std::string labelRule(cardfile::LabelWidth, Horizontal);
-  const int left = o.leftColumn - 15;
-  putText(left, o.firstRow - 1, fg, bg, "\xC9" + labelRule + "\xD1" + rule + "\xBB");
+void frameText(int column, int row, const std::string& text) {
+  putText(column, row, screen.scheme.frameFg, screen.scheme.frameBg, text);
+}
+
+void drawSideBorders(const cardfile::CardOutline& o) {
   for (int row = o.firstRow; row <= o.lastRow; ++row) {
-    putText(o.rightColumn + 1, row, fg, bg, std::string(1, Vertical));
-  }
-  putText(left, o.lastRow + 1, fg, bg, "\xC8" + labelRule + "\xCF" + rule + "\xBC");
-  for (int row = o.firstRow; row <= o.lastRow; ++row) {
-    putText(left, row, fg, bg, std::string(1, Vertical));
+    frameText(o.leftColumn - 15, row, std::string(1, Vertical));
+    frameText(o.rightColumn + 1, row, std::string(1, Vertical));
+    putText(o.leftColumn - 1, row, screen.scheme.frameFg, screen.scheme.textBg, std::string(1, Separator));
   }
 }
 
-void drawLabelColumn(const cardfile::CardOutline& o, std::span<const std::uint8_t> labels) {
-  const int fg = screen.scheme.frameFg;
-  for (int row = o.firstRow; row <= o.lastRow; ++row) {
-    putText(o.leftColumn - 1, row, fg, screen.scheme.textBg, std::string(1, Separator));
+void drawLabel(const cardfile::CardOutline& o, int row, std::span<const std::uint8_t> labels, std::size_t slot) {
+  std::string label;
+  if (slot + cardfile::LabelSlot <= labels.size()) {
+    label.assign(reinterpret_cast<const char*>(labels.data() + slot), cardfile::LabelWidth);
+    label = label.c_str();  // a label ends at its NUL
   }
-  std::size_t slot = 0;
-  for (int row = o.firstRow; row <= o.lastRow; ++row) {
-    if (o.isDividerRow(row)) {
-      putText(o.leftColumn - 15, row, fg, screen.scheme.frameBg, "\xC7");
-      putText(o.leftColumn - 14, row, fg, screen.scheme.labelBg,
-              std::string(cardfile::LabelWidth, Divider));
-      continue;
-    }
-    std::string label;
-    if (slot + cardfile::LabelSlot <= labels.size()) {
-      const auto* text = reinterpret_cast<const char*>(labels.data() + slot);
-      label.assign(text, cardfile::LabelWidth);
-      label = label.c_str();  // a label ends at its NUL
-    }
-    putText(o.leftColumn - 14, row, fg, screen.scheme.labelBg, label);
-    slot += cardfile::LabelSlot;
-  }
-}
-
-void drawDividerLines(const cardfile::CardOutline& o) {
-  const int fg = screen.scheme.frameFg;
-  for (int i = 0; i < o.dividerCount; ++i) {
-    const int row = o.dividerRows[i];
-    putText(o.leftColumn - 1, row, fg, screen.scheme.textBg,
-            "\xC5" + std::string(o.rightColumn - o.leftColumn + 1, Divider));
-    putText(o.rightColumn + 1, row, fg, screen.scheme.frameBg, "\xB6");
-  }
+  putText(o.leftColumn - 14, row, screen.scheme.frameFg, screen.scheme.labelBg, label);
 }
 
 }  // namespace
 
+void drawTopBorder(int leftColumn, int rightColumn, int row) {
+  frameText(leftColumn - 15, row,
+            "\xC9" + std::string(cardfile::LabelWidth, Horizontal) + "\xD1" +
+                std::string(rightColumn - leftColumn + 1, Horizontal) + "\xBB");
+}
+
+void drawBottomBorder(int leftColumn, int rightColumn, int row) {
+  frameText(leftColumn - 15, row,
+            "\xC8" + std::string(cardfile::LabelWidth, Horizontal) + "\xCF" +
+                std::string(rightColumn - leftColumn + 1, Horizontal) + "\xBC");
+}
+
+void drawDividerRow(int leftColumn, int rightColumn, int row) {
+  frameText(leftColumn - 15, row, "\xC7");
+  putText(leftColumn - 14, row, screen.scheme.frameFg, screen.scheme.labelBg,
+          std::string(cardfile::LabelWidth, Divider));
+  putText(leftColumn - 1, row, screen.scheme.frameFg, screen.scheme.textBg,
+          "\xC5" + std::string(rightColumn - leftColumn + 1, Divider));
+  frameText(rightColumn + 1, row, "\xB6");
+}
+
 void drawCardForm(std::span<const std::uint8_t> labels) {
-  const cardfile::CardOutline& outline = cardfile::cardFile.outline;
+  const cardfile::CardOutline& o = cardfile::cardFile.outline;
   console::clearWindow(10, 2, 75, 22, 15, 0);
-  drawBorders(outline);
-  drawLabelColumn(outline, labels);
-  drawDividerLines(outline);
+  drawTopBorder(o.leftColumn, o.rightColumn, o.firstRow - 1);
+  drawBottomBorder(o.leftColumn, o.rightColumn, o.lastRow + 1);
+  drawSideBorders(o);
+  std::size_t slot = 0;
+  for (int row = o.firstRow; row <= o.lastRow; ++row) {
+    if (o.isDividerRow(row)) {
+      drawDividerRow(o.leftColumn, o.rightColumn, row);
+      continue;
+    }
+    drawLabel(o, row, labels, slot);
+    slot += cardfile::LabelSlot;
+  }
 }
 
 void clearCardText() {
