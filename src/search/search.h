@@ -33,10 +33,17 @@ struct SearchSettings {
 extern SearchSettings searchSettings;
 
 // S or F5 (NewSearch) and Ctrl-L (RepeatSearch): help topic 31 from the
-// main screen, 3 from the card editor.
+// main screen, 3 from the card editor. A found card is shown with its hit
+// highlighted (shell::app.searchHighlight); option "+" tags every match,
+// from the main screen only. The cursor and the keys line are put back;
+// when no card is shown the current card is as before, unsaved edits on
+// the form included. The caller redraws its prompt rows.
 void searchCommand(SearchKind kind, int helpTopic);
 
-// The Find and Options prompts and, for option L, the line chooser.
+// The Find and Options prompts and, for option L, the line chooser; they
+// update searchSettings. Esc at the Find prompt changes nothing; at the
+// Options prompt it keeps the earlier options but takes the new text; in
+// the chooser it keeps everything entered so far.
 PromptResult promptSearchSettings(int helpTopic);
 
 struct Match {
@@ -45,7 +52,11 @@ struct Match {
   console::KeyCode lastKey;
 };
 // Walks the cards with the current settings from the current card (or,
-// with stepFirst, from the next one in the search direction).
+// with stepFirst, from the next one in the search direction; with option A
+// and no stepFirst, from the first or last card), never past either end.
+// A found card is current and in the card buffer, whose compared lines may
+// be upper-cased: read it again before showing it. Otherwise the current
+// position is wherever the walk stopped, for the caller to put back.
 Match findMatch(bool stepFirst, int helpTopic);
 
 // Offset of the first occurrence of matchText in lineText, or -1.

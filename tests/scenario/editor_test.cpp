@@ -315,7 +315,7 @@ TEST(EditorCardCommands, F3ClearsTheCardAndCountsAsAChange) {
 
 TEST(EditorCardCommands, F6StartsAgainOnTheFirstRow) {
   Scenario s;
-  editCard(s, narrowDesign(), Full, ToBlock + "{Down}{Right}{F6}");
+  editCard(s, narrowDesign(), Full, ToBlock + "{Down}{Right}{F6}{Esc}");
   EXPECT_EQ(cursorPlace(s), (Place{0, 0}));
   EXPECT_EQ(cardform::editor.subSection, 0);
   EXPECT_EQ(cardform::editor.insertMode, InsertMode::LineInsert);

@@ -1,0 +1,188 @@
+// The questions of a search: the Find prompt, the Options prompt and the
+// line chooser of option L.
+#include <string>
+#include <string_view>
+
+#include "cardfile/current_file.h"
+#include "console/help.h"
+#include "console/notices.h"
+#include "console/prompt.h"
+#include "console/screen.h"
+#include "search/cells.h"
+#include "search/search.h"
+
+namespace search {
+
+namespace {
+
+using console::Key::Esc;
+using console::screen;
+
+constexpr std::string_view FindPrompt =
+    "Find:                                                             ";
+constexpr int FindColumn = 16;
+constexpr int FindLastColumn = 75;
+
+constexpr std::string_view OptionsPrompt = "Options:     ";
+constexpr int OptionsColumn = 19;
+constexpr int OptionsLastColumn = 22;
+constexpr int OptionsWidth = OptionsLastColumn - OptionsColumn + 1;
+
+constexpr std::string_view ChooserPrompt =
+    "Select search line with \x18 and \x19 keys and then press Enter.        ";
+constexpr int ChooserHelpTopic = 3;
+
+void writeText(int column, int row, std::string_view text) {
+  console::putText(column, row, screen.scheme.textFg, screen.scheme.textBg, text);
+}
+
+// The compared form of the search text; a new text always starts on line 0.
+void rebuildMatchText() {
+  SearchSettings& s = searchSettings;
+  s.matchText = s.findText;
+  if (!s.caseSensitive) upperCaseLetters(s.matchText);
+  s.chosenLine = 0;
+}
+
+// The search text is what stands left of the cursor when the input ends,
+// blanks included; text right of the cursor does not count.
+PromptResult askFindText(int helpTopic) {
+  SearchSettings& s = searchSettings;
+  console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, FindPrompt);
+  writeText(FindColumn, screen.promptRow, s.findText);
+  console::writeKeysLine(console::HelpEscQuitKeys);
+  const console::PromptField field{screen.promptRow, FindColumn, FindLastColumn};
+  if (console::promptInField(field, helpTopic, static_cast<int>(s.findText.size())) == Esc) {
+    return PromptResult::Cancelled;
+  }
+  s.findText = screenText(FindColumn, screen.promptRow, console::prompt.endCursor.column - FindColumn);
+  s.matchWidth = static_cast<int>(s.findText.size());
+  return PromptResult::Confirmed;
+}
+
+void resetOptions() {
+  SearchSettings& s = searchSettings;
+  s.backward = false;
+  s.caseSensitive = false;
+  s.allCards = false;
+  s.scope = SearchScope::FirstLine;
+  s.taggedOnly = false;
+  s.tagMatches = false;
+}
+
+void applyOption(char option) {
+  SearchSettings& s = searchSettings;
+  switch (option) {
+    case 'b':
+    case 'B':
+      s.backward = true;
+      break;
+    case 'c':
+    case 'C':
+      s.caseSensitive = true;
+      break;
+    case 'a':
+    case 'A':
+      s.allCards = true;
+      break;
+    case 't':
+    case 'T':
+      s.scope = SearchScope::WholeText;
+      break;
+    case 'l':
+    case 'L':
+      s.scope = SearchScope::ChosenLine;
+      break;
+    case '*':
+      s.taggedOnly = true;
+      break;
+    case '+':
+      s.tagMatches = true;
+      break;
+    default:
+      break;
+  }
+}
+
+// Esc keeps the earlier options, but the compared text follows the new
+// search text all the same.
+PromptResult askOptions(int helpTopic) {
+  SearchSettings& s = searchSettings;
+  writeText(console::MessageColumn, screen.messageRow, OptionsPrompt);
+  writeText(OptionsColumn, screen.messageRow, s.optionText);
+  const console::PromptField field{screen.messageRow, OptionsColumn, OptionsLastColumn};
+  const bool cancelled = console::promptInField(field, helpTopic) == Esc;
+  if (!cancelled) {
+    s.optionText = screenText(OptionsColumn, screen.messageRow, OptionsWidth);
+    resetOptions();
+    for (const char option : s.optionText) applyOption(option);
+    if (s.tagMatches) s.taggedOnly = false;
+  }
+  rebuildMatchText();
+  return cancelled ? PromptResult::Cancelled : PromptResult::Confirmed;
+}
+
+// Card lines are counted from the first card row, divider rows left out.
+int lineOfRow(int row) {
+  const cardfile::CardOutline& o = cardfile::cardFile.outline;
+  int dividersAbove = 0;
+  for (int i = 0; i < o.dividerCount; ++i) dividersAbove += o.dividerRows[i] < row ? 1 : 0;
+  return row - o.firstRow - dividersAbove;
+}
+
+// The next card row in `direction` (divider rows skipped), or `row` itself
+// at the top or bottom of the card.
+int neighbourCardRow(int row, int direction) {
+  const cardfile::CardOutline& o = cardfile::cardFile.outline;
+  int next = row + direction;
+  while (o.isDividerRow(next)) next += direction;
+  return next < o.firstRow || next > o.lastRow ? row : next;
+}
+
+void paintChooserBar(std::uint8_t attribute) {
+  const cardfile::CardOutline& o = cardfile::cardFile.outline;
+  paintCells(o.leftColumn, searchSettings.chooserRow, o.rightColumn - o.leftColumn + 1, attribute);
+}
+
+// The bar stays where it was left for the next search.
+PromptResult chooseLine() {
+  SearchSettings& s = searchSettings;
+  const std::uint8_t barAttribute = console::attribute(screen.scheme.foundFg, screen.scheme.foundBg);
+  const std::uint8_t textAttribute = console::attribute(screen.scheme.textFg, screen.scheme.textBg);
+  console::hideCursor();
+  console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, ChooserPrompt);
+  console::blankMessageRow(screen.messageRow);
+  for (;;) {
+    paintChooserBar(barAttribute);
+    const console::KeyCode key = console::waitKey();
+    switch (key) {
+      case console::Key::Esc:
+      case console::Key::Enter:
+        paintChooserBar(textAttribute);
+        s.chosenLine = lineOfRow(s.chooserRow);
+        return key == Esc ? PromptResult::Cancelled : PromptResult::Confirmed;
+      case console::Key::F1:
+        console::showHelp(ChooserHelpTopic);
+        break;
+      case console::Key::Up:
+      case console::Key::Down:
+        paintChooserBar(textAttribute);
+        s.chooserRow = neighbourCardRow(s.chooserRow, key == console::Key::Up ? -1 : +1);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+PromptResult promptSearchSettings(int helpTopic) {
+  if (askFindText(helpTopic) == PromptResult::Cancelled) return PromptResult::Cancelled;
+  if (askOptions(helpTopic) == PromptResult::Cancelled) return PromptResult::Cancelled;
+  const SearchSettings& s = searchSettings;
+  if (s.scope == SearchScope::ChosenLine && !s.taggedOnly) return chooseLine();
+  return PromptResult::Confirmed;
+}
+
+}  // namespace search
