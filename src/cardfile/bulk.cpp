@@ -41,25 +41,6 @@ bool anyTagSet() {
 
 using Record = std::array<std::uint8_t, MaxRecordSize>;
 
-void readCardFile(std::uint8_t* into, int count) {
-  if (dos::readBytes(cardFile.handle, into, count) != count) console::fatalError(console::CannotReadDataFile);
-}
-
-void writeUtility(dos::Handle utility, const std::uint8_t* bytes, int count) {
-  if (dos::writeBytes(utility, bytes, count) != count) console::fatalError(console::CannotWriteUtilityFile);
-}
-
-// Creates the utility file and copies the card file's header into it; the
-// card file is then positioned at card 1.
-dos::Handle startUtilityFile(Record& buffer) {
-  const dos::Handle utility = dos::createFile(cardFile.tempName);
-  if (utility == 0) console::fatalError(console::CannotOpenUtilityFile);
-  if (!dos::seekTo(cardFile.handle, 0)) console::fatalError(console::CannotReadDataFile);
-  readCardFile(buffer.data(), cardFile.firstCardOffset);
-  writeUtility(utility, buffer.data(), cardFile.firstCardOffset);
-  return utility;
-}
-
 // Copies every untagged card, one record at a time, into the utility file.
 // Only whole records count as cards: stray bytes after the last one are
 // left out, as everywhere else.
@@ -67,8 +48,8 @@ void copyUntaggedCards(dos::Handle utility, Record& buffer) {
   const int size = cardFile.outline.recordSize;
   const std::int32_t cards = (cardFile.endOffset - cardFile.firstCardOffset) / size;
   for (int number = 1; number <= cards; ++number) {
-    readCardFile(buffer.data(), size);
-    if (!isTagged(number)) writeUtility(utility, buffer.data(), size);
+    readOrFail(cardFile.handle, buffer.data(), size);
+    if (!isTagged(number)) writeUtilityOrFail(utility, buffer.data(), size);
   }
 }
 
@@ -78,7 +59,7 @@ void deleteTaggedCards() {
   if (!confirmed(DeleteTaggedQuestion) || !anyTagSet()) return;
   console::writeMessage(screen.promptRow, screen.scheme.statusFg, screen.scheme.statusBg, DeletingTaggedMessage);
   Record buffer{};
-  const dos::Handle utility = startUtilityFile(buffer);
+  const dos::Handle utility = startUtilityFile(buffer.data());
   copyUntaggedCards(utility, buffer);
   commitUtilityFile(utility);
   clearTags();

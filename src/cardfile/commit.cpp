@@ -8,6 +8,34 @@ namespace cardfile {
 
 namespace dos = platform::dos;
 
+TransferBlock allocateTransferBlock() {
+  TransferBlock block = dos::allocateBlock();
+  if (!block) console::fatalError(console::InsufficientMemory);
+  return block;
+}
+
+void readOrFail(dos::Handle handle, std::uint8_t* into, int count) {
+  if (dos::readBytes(handle, into, count) != count) console::fatalError(console::CannotReadDataFile);
+}
+
+void writeUtilityOrFail(dos::Handle utility, const std::uint8_t* bytes, int count) {
+  if (dos::writeBytes(utility, bytes, count) != count) console::fatalError(console::CannotWriteUtilityFile);
+}
+
+dos::Handle createUtilityOrFail(const std::string& name) {
+  const dos::Handle handle = dos::createFile(name);
+  if (handle == 0) console::fatalError(console::CannotOpenUtilityFile);
+  return handle;
+}
+
+dos::Handle startUtilityFile(std::uint8_t* buffer) {
+  const dos::Handle utility = createUtilityOrFail(cardFile.tempName);
+  if (!dos::seekTo(cardFile.handle, 0)) console::fatalError(console::CannotReadDataFile);
+  readOrFail(cardFile.handle, buffer, cardFile.firstCardOffset);
+  writeUtilityOrFail(utility, buffer, cardFile.firstCardOffset);
+  return utility;
+}
+
 void commitUtilityFile(dos::Handle utility) {
   CardFile& file = cardFile;
   if (!dos::flushToDisk(utility)) console::fatalError(console::CannotWriteUtilityFile);

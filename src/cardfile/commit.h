@@ -3,9 +3,28 @@
 // then takes the card file's place; the old version becomes the backup.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <string>
+
 #include "platform/dos.h"
 
 namespace cardfile {
+
+// The steps every rewrite of a card file shares. Each failure ends the
+// program with its fatal error; nothing is retried.
+using TransferBlock = std::unique_ptr<std::uint8_t[]>;
+// A 65534-byte block ("Insufficient memory" when there is none).
+TransferBlock allocateTransferBlock();
+// Exactly `count` bytes, or "Cannot read data file".
+void readOrFail(platform::dos::Handle handle, std::uint8_t* into, int count);
+// Exactly `count` bytes, or "Cannot write to utility file".
+void writeUtilityOrFail(platform::dos::Handle utility, const std::uint8_t* bytes, int count);
+// A new, empty file, or "Cannot open utility file".
+platform::dos::Handle createUtilityOrFail(const std::string& name);
+// Creates the utility file (tempName) and copies the card file's header
+// into it through `buffer`; the card file is left positioned at card 1.
+platform::dos::Handle startUtilityFile(std::uint8_t* buffer);
 
 // Exchanges the utility file, open for writing as `utility`, for the card
 // file: closes both, keeps the old card file as backupName and the new one

@@ -21,7 +21,6 @@ namespace {
 namespace dos = platform::dos;
 using console::screen;
 
-using TransferBlock = std::unique_ptr<std::uint8_t[]>;
 using Record = std::array<std::uint8_t, MaxRecordSize>;
 
 constexpr std::string_view SavingMessage = "                          ...Saving...";
@@ -48,34 +47,6 @@ Record gatherCard() {
   return record;
 }
 
-TransferBlock allocateTransferBlock() {
-  TransferBlock block = dos::allocateBlock();
-  if (!block) console::fatalError(console::InsufficientMemory);
-  return block;
-}
-
-void readCardFile(std::uint8_t* into, int count) {
-  if (dos::readBytes(cardFile.handle, into, count) != count) {
-    console::fatalError(console::CannotReadDataFile);
-  }
-}
-
-void writeUtility(dos::Handle utility, const std::uint8_t* bytes, int count) {
-  if (dos::writeBytes(utility, bytes, count) != count) {
-    console::fatalError(console::CannotWriteUtilityFile);
-  }
-}
-
-// Creates the utility file and copies the card file's header into it.
-dos::Handle startUtilityFile(std::uint8_t* block) {
-  const dos::Handle utility = dos::createFile(cardFile.tempName);
-  if (utility == 0) console::fatalError(console::CannotOpenUtilityFile);
-  if (!dos::seekTo(cardFile.handle, 0)) console::fatalError(console::CannotReadDataFile);
-  readCardFile(block, cardFile.firstCardOffset);
-  writeUtility(utility, block, cardFile.firstCardOffset);
-  return utility;
-}
-
 // A chunk leaves the block room for one card more, so a card can be
 // inserted into a full chunk.
 int chunkBytes() {
@@ -92,8 +63,8 @@ void copyCards(std::uint8_t* block, dos::Handle utility, Change change) {
   std::int32_t remaining = cardFile.endOffset - cardFile.firstCardOffset;
   while (remaining > 0) {
     const int length = std::min<std::int32_t>(chunk, remaining);
-    readCardFile(block, length);
-    writeUtility(utility, block, change(block, length));
+    readOrFail(cardFile.handle, block, length);
+    writeUtilityOrFail(utility, block, change(block, length));
     remaining -= length;
   }
 }
@@ -141,7 +112,7 @@ int insertCard(std::span<const std::uint8_t> record) {
     return length;
   });
   if (!placed) {
-    writeUtility(utility, record.data(), size);
+    writeUtilityOrFail(utility, record.data(), size);
     file.currentOffset = file.endOffset;
   }
   block.reset();

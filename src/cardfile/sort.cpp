@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cardfile/collation.h"
+#include "cardfile/commit.h"
 #include "cardfile/current_file.h"
 #include "console/notices.h"
 #include "platform/dos.h"
@@ -69,31 +70,10 @@ void sortCards(const Layout& layout, std::uint8_t* cards, std::uint8_t* scratch,
   if (from != cards) std::memcpy(cards, from, count * layout.recordSize);
 }
 
-using Block = std::unique_ptr<std::uint8_t[]>;
-
-Block allocateBlock() {
-  Block block = dos::allocateBlock();
-  if (!block) console::fatalError(console::InsufficientMemory);
-  return block;
-}
-
-void readExactly(dos::Handle handle, std::uint8_t* into, int count) {
-  if (dos::readBytes(handle, into, count) != count) console::fatalError(console::CannotReadDataFile);
-}
 
 void readAt(dos::Handle handle, std::int32_t offset, std::uint8_t* into, int count) {
   if (!dos::seekTo(handle, offset)) console::fatalError(console::CannotReadDataFile);
-  readExactly(handle, into, count);
-}
-
-void writeExactly(dos::Handle handle, const std::uint8_t* bytes, int count) {
-  if (dos::writeBytes(handle, bytes, count) != count) console::fatalError(console::CannotWriteUtilityFile);
-}
-
-dos::Handle createOrFail(const std::string& name) {
-  const dos::Handle handle = dos::createFile(name);
-  if (handle == 0) console::fatalError(console::CannotOpenUtilityFile);
-  return handle;
+  readOrFail(handle, into, count);
 }
 
 dos::Handle openOrFail(const std::string& name) {
@@ -140,8 +120,8 @@ class UtilitySort {
   explicit UtilitySort(const std::string& path) : path_(path) {}
 
   int run() {
-    runBlock_ = allocateBlock();
-    copyBlock_ = allocateBlock();
+    runBlock_ = allocateTransferBlock();
+    copyBlock_ = allocateTransferBlock();
     input_ = openOrFail(path_);
     makeRunNames();
     const std::int32_t length = dos::fileLength(input_);
@@ -192,9 +172,9 @@ class UtilitySort {
   // run file. After Esc the cards copied so far are still written.
   bool writeRun(Run& run, int cards) {
     std::uint8_t* sorted = runBlock_.get();
-    readExactly(input_, sorted, cards * layout_.recordSize);
+    readOrFail(input_, sorted, cards * layout_.recordSize);
     sortCards(layout_, sorted, copyBlock_.get(), cards);
-    run.handle = createOrFail(run.name);
+    run.handle = createUtilityOrFail(run.name);
     run.made = true;
     bool complete = true;
     int kept = 0;
@@ -208,7 +188,7 @@ class UtilitySort {
                   layout_.recordSize);
       ++kept;
     }
-    writeExactly(run.handle, copyBlock_.get(), kept * layout_.recordSize);
+    writeUtilityOrFail(run.handle, copyBlock_.get(), kept * layout_.recordSize);
     closeRun(run);
     return complete;
   }
@@ -217,9 +197,9 @@ class UtilitySort {
   // output file. False after Esc.
   bool mergeRuns(int runCount) {
     runCount_ = runCount;
-    output_ = createOrFail(outputName_);
+    output_ = createUtilityOrFail(outputName_);
     readAt(input_, 0, copyBlock_.get(), layout_.header);
-    writeExactly(output_, copyBlock_.get(), layout_.header);
+    writeUtilityOrFail(output_, copyBlock_.get(), layout_.header);
     for (int i = 0; i < runCount_; ++i) openRun(runs_[i]);
     bool complete = true;
     int buffered = 0;
@@ -232,11 +212,11 @@ class UtilitySort {
       if (chosen < 0) break;
       takeSmallest(chosen, runBlock_.get() + buffered * layout_.recordSize);
       if (++buffered == layout_.runCards) {
-        writeExactly(output_, runBlock_.get(), buffered * layout_.recordSize);
+        writeUtilityOrFail(output_, runBlock_.get(), buffered * layout_.recordSize);
         buffered = 0;
       }
     }
-    if (complete) writeExactly(output_, runBlock_.get(), buffered * layout_.recordSize);
+    if (complete) writeUtilityOrFail(output_, runBlock_.get(), buffered * layout_.recordSize);
     dos::closeFile(output_);
     return complete;
   }
@@ -309,8 +289,8 @@ class UtilitySort {
 
   const std::string path_;
   const Layout layout_;
-  Block runBlock_;   // a run's cards, then the output buffer of the merge pass
-  Block copyBlock_;  // a run's cards without the dropped ones; merge scratch
+  TransferBlock runBlock_;   // a run's cards, then the output buffer of the merge pass
+  TransferBlock copyBlock_;  // a run's cards without the dropped ones; merge scratch
   dos::Handle input_ = 0;
   dos::Handle output_ = 0;
   std::array<Run, MaxRuns> runs_;
