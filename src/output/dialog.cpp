@@ -1,0 +1,447 @@
+#include "output/dialog.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "cardfile/current_file.h"
+#include "console/help.h"
+#include "console/notices.h"
+#include "console/prompt.h"
+#include "console/screen.h"
+#include "files/file_entry.h"
+#include "platform/video.h"
+#include "search/search.h"
+
+namespace output {
+
+using cardfile::cardFile;
+using console::KeyCode;
+using console::screen;
+namespace Key = console::Key;
+namespace dos = platform::dos;
+
+namespace {
+
+constexpr int TargetHelpTopic = 5;
+constexpr int FileNameHelpTopic = -4;  // the single-page form of the file-name help
+constexpr int LayoutHelpTopic = 55;
+constexpr int CardChoiceHelpTopic = 51;
+constexpr int SearchHelpTopic = 3;
+constexpr int LineChoiceHelpTopic = 54;
+constexpr int ReorderHelpTopic = 52;
+constexpr int LineNumberHelpTopic = 53;
+constexpr int BlankLinesHelpTopic = 56;
+constexpr int NoHelpTopic = 0;
+
+constexpr int FileNameFirstColumn = 28;
+constexpr int FileNameLastColumn = 75;
+constexpr int SourceLineColumn = 15;  // each line number takes two columns
+constexpr int TargetLineColumn = 53;
+constexpr int LineCountColumn = 73;
+constexpr int BlankLinesFirstColumn = 65;
+constexpr int BlankLinesLastColumn = 67;
+constexpr int PageLinesFirstColumn = 62;
+constexpr int PageLinesLastColumn = 64;
+constexpr int MarkOffset = 19;   // the "Out" marks stand this far left of the text
+constexpr int LabelOffset = 14;  // the screen labels start this far left of the text
+
+void writeText(int row, std::string_view text) {
+  console::writeMessage(row, screen.scheme.textFg, screen.scheme.textBg, text);
+}
+
+void ask(std::string_view question) { writeText(screen.promptRow, question); }
+
+// 1 to 3 from the top row or the keypad; 0 for any other key.
+int choiceDigit(KeyCode key) {
+  constexpr KeyCode digitKeys[][2] = {
+      {Key::Digit1, Key::Keypad1}, {Key::Digit2, Key::Keypad2}, {Key::Digit3, Key::Keypad3}};
+  for (int i = 0; i < 3; ++i) {
+    if (key == digitKeys[i][0] || key == digitKeys[i][1]) return i + 1;
+  }
+  return 0;
+}
+
+bool isYes(KeyCode key) { return key == Key::UpperY || key == Key::LowerY; }
+bool isNo(KeyCode key) { return key == Key::UpperN || key == Key::LowerN; }
+
+// Waits for Esc or a key that `accepts` takes and returns it; F1 shows the
+// topic's help, every other key is ignored.
+template <typename Accepts>
+KeyCode waitForAnswer(int helpTopic, Accepts accepts) {
+  for (;;) {
+    const KeyCode key = console::waitKey();
+    if (key == Key::F1) {
+      console::showHelp(helpTopic);
+    } else if (key == Key::Esc || accepts(key)) {
+      return key;
+    }
+  }
+}
+
+// The digit of an answer from 1 to `count`; nothing on Esc.
+std::optional<int> waitForNumberedChoice(int count, int helpTopic) {
+  const KeyCode key =
+      waitForAnswer(helpTopic, [count](KeyCode k) { return choiceDigit(k) >= 1 && choiceDigit(k) <= count; });
+  if (key == Key::Esc) return std::nullopt;
+  return choiceDigit(key);
+}
+
+console::Answer waitForYesNoWithHelp(int helpTopic) {
+  const KeyCode key = waitForAnswer(helpTopic, [](KeyCode k) { return isYes(k) || isNo(k); });
+  if (key == Key::Esc) return console::Answer::Cancel;
+  return isYes(key) ? console::Answer::Yes : console::Answer::No;
+}
+
+std::optional<int> askNumberedChoice(std::string_view question, std::string_view choices, int count,
+                                     int helpTopic) {
+  ask(question);
+  writeText(screen.messageRow, choices);
+  const std::optional<int> choice = waitForNumberedChoice(count, helpTopic);
+  console::blankMessageRow(screen.messageRow);
+  return choice;
+}
+
+bool chooseTarget(OutputRequest& request) {
+  if (!cardfile::hasCards()) {
+    request.target = OutputTarget::ToCardFile;
+    return true;
+  }
+  const std::optional<int> choice = askNumberedChoice(
+      "      Output to an Everdeck File, Text File, or a Printer?      ",
+      "1 - Everdeck File(.EDK)    2 - Text File(.PRN)    3 - Printer   ", 3, TargetHelpTopic);
+  if (!choice) return false;
+  constexpr OutputTarget targets[] = {OutputTarget::ToCardFile, OutputTarget::ToTextFile,
+                                      OutputTarget::ToPrinter};
+  request.target = targets[*choice - 1];
+  return true;
+}
+
+std::unique_ptr<dos::TextStream> openPrinter() {
+  auto printer = dos::openTextWrite("PRN");
+  if (!printer) {
+    console::showNotice(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg,
+                        "   No printer is set up (EVERDECK_PRINTER).      Press any key.   ");
+  }
+  return printer;
+}
+
+// The typed name completed like a card file's name, with the target's
+// extension in place of any typed one.
+std::string outputPathFor(const std::string& typed, OutputTarget target) {
+  dos::PathParts parts = dos::splitPath(files::fullCardFileName(typed));
+  if (target == OutputTarget::ToTextFile) parts.extension = ".PRN";
+  return dos::joinPath(parts);
+}
+
+// Also true for another name of the same host file (a second drive letter
+// over the same directory, a link), which would be written over too.
+bool namesCurrentFile(const std::string& path) {
+  if (path == cardFile.fileName) return true;
+  const auto target = dos::hostPath(path);
+  const auto current = dos::hostPath(cardFile.fileName);
+  std::error_code ignored;
+  return target && current && std::filesystem::equivalent(*target, *current, ignored);
+}
+
+bool fileExists(const std::string& path) {
+  const dos::Handle handle = dos::openRead(path);
+  if (handle == 0) return false;
+  dos::closeFile(handle);
+  return true;
+}
+
+bool confirmOverwrite(const std::string& path) {
+  console::blankMessageRow(screen.messageRow);
+  console::putText(console::MessageColumn, screen.messageRow, screen.scheme.textFg, screen.scheme.textBg,
+                   path + " already exists. Overwrite the file (Y/N)?");
+  if (console::waitForYesNo() != console::Answer::Yes) return false;
+  console::blankMessageRow(screen.messageRow);
+  return true;
+}
+
+bool askFileName(OutputRequest& request) {
+  ask("Output file name:                                                 ");
+  const console::PromptField field{screen.promptRow, FileNameFirstColumn, FileNameLastColumn};
+  const KeyCode key = console::promptInField(field, FileNameHelpTopic);
+  console::hideCursor();
+  if (key == Key::Esc) return false;
+  const std::string typed =
+      console::readFieldWithoutBlanks(screen.promptRow, FileNameFirstColumn, FileNameLastColumn);
+  if (typed.empty()) return false;
+  request.outputPath = outputPathFor(typed, request.target);
+  console::writeKeysLine(console::EscQuitKeys);
+  if (namesCurrentFile(request.outputPath)) {
+    console::showNotice(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg,
+                        "   Cannot write a file onto itself.              Press any key.   ");
+    return false;
+  }
+  return !fileExists(request.outputPath) || confirmOverwrite(request.outputPath);
+}
+
+bool chooseLayout(OutputRequest& request) {
+  const std::optional<int> choice = askNumberedChoice(
+      "                Select the format of the PRN file.                ",
+      "              1 - Index Card         2 - Fixed Field              ", 2, LayoutHelpTopic);
+  if (!choice) return false;
+  request.layout = *choice == 1 ? TextLayout::IndexCard : TextLayout::FixedField;
+  return true;
+}
+
+bool chooseCards(OutputRequest& request) {
+  if (!cardfile::hasCards()) return true;
+  const std::optional<int> choice = askNumberedChoice(
+      "   Output all or a selected part of the current Everdeck File?  ",
+      "                    1 - All           2 - Select                  ", 2, CardChoiceHelpTopic);
+  if (!choice) return false;
+  request.selectCards = *choice == 2;
+  if (!request.selectCards) return true;
+  const search::PromptResult settings = search::promptSearchSettings(SearchHelpTopic);
+  console::blankMessageRow(screen.messageRow);
+  return settings == search::PromptResult::Confirmed;
+}
+
+}  // namespace
+
+namespace {
+
+// Card lines are the card rows that are not dividers.
+int lineIndexOf(int row) {
+  const cardfile::CardOutline& o = cardFile.outline;
+  int index = 0;
+  for (int r = o.firstRow; r < row; ++r) {
+    if (!o.isDividerRow(r)) ++index;
+  }
+  return index;
+}
+
+// The next card line up (step -1) or down (+1); the same row at either end.
+int neighbourLine(int row, int step) {
+  const cardfile::CardOutline& o = cardFile.outline;
+  for (int r = row + step; r >= o.firstRow && r <= o.lastRow; r += step) {
+    if (!o.isDividerRow(r)) return r;
+  }
+  return row;
+}
+
+void colourTextRow(int row, std::uint8_t attribute) {
+  const cardfile::CardOutline& o = cardFile.outline;
+  for (int column = o.leftColumn; column <= o.rightColumn; ++column) {
+    platform::video.memory[platform::cellOffset(column, row) + 1] = attribute;
+  }
+}
+
+void showBar(int row) {
+  colourTextRow(row, console::attribute(screen.scheme.foundFg, screen.scheme.foundBg));
+}
+void removeBar(int row) {
+  colourTextRow(row, console::attribute(screen.scheme.textFg, screen.scheme.textBg));
+}
+
+void writeMark(int row, bool marked) {
+  console::putText(cardFile.outline.leftColumn - MarkOffset, row, screen.scheme.textFg, screen.scheme.textBg,
+                   marked ? "Out" : "   ");
+}
+
+// Moves a bar over the card lines; F9 marks the line under it for output.
+// False on Esc.
+bool pickLines(OutputRequest& request) {
+  ask("Go to the output line with \x18 and \x19 keys.    Press Enter when done.");
+  writeText(screen.messageRow, "Tag/untag the line for output by pressing F9.                     ");
+  console::writeKeysLine(console::EscQuitKeys);
+  request.lineSelected = {};
+  int row = cardFile.outline.firstRow;
+  for (KeyCode key = Key::None; key != Key::Enter;) {
+    showBar(row);
+    key = console::waitKey();
+    if (key == Key::Esc) {
+      removeBar(row);
+      return false;
+    }
+    if (key == Key::F9) {
+      bool& selected = request.lineSelected[lineIndexOf(row)];
+      selected = !selected;
+      writeMark(row, selected);
+    } else if (key == Key::Up || key == Key::Down) {
+      removeBar(row);
+      row = neighbourLine(row, key == Key::Up ? -1 : +1);
+    }
+  }
+  removeBar(row);
+  console::blankMessageRow(screen.messageRow);
+  console::writeKeysLine(console::HelpEscQuitKeys);
+  return true;
+}
+
+bool askLineSelection(OutputRequest& request) {
+  ask("Do you wish to select the card lines for output (Y/N)?            ");
+  const console::Answer answer = waitForYesNoWithHelp(LineChoiceHelpTopic);
+  if (answer == console::Answer::Cancel) return false;
+  request.selectLines = answer == console::Answer::Yes;
+  return !request.selectLines || pickLines(request);
+}
+
+// A line number typed into the two columns from `column` on the message
+// row; nothing on Esc.
+std::optional<long> askLineNumber(int column) {
+  const console::PromptField field{screen.messageRow, column, column + 1};
+  if (console::promptInField(field, LineNumberHelpTopic) == Key::Esc) return std::nullopt;
+  return console::readNumberField(screen.messageRow, column, column + 1);
+}
+
+bool isLineNumber(long number) { return number >= 1 && number <= cardFile.outline.lineCount; }
+
+// Pairs of line numbers until a 0; false on Esc. A number outside the
+// card's lines drops its pair and the pair is asked for again.
+bool readLinePairs(LineMap& lineMap) {
+  for (;;) {
+    // This text is two cells wider than a full-width message.
+    console::putText(console::MessageColumn, screen.messageRow, screen.scheme.textFg, screen.scheme.textBg,
+                     "Line    of the current card copies to line    of the target file.   ");
+    const std::optional<long> source = askLineNumber(SourceLineColumn);
+    if (!source) return false;
+    if (*source == 0) return true;
+    if (!isLineNumber(*source)) continue;
+    const std::optional<long> target = askLineNumber(TargetLineColumn);
+    if (!target) return false;
+    if (*target == 0) return true;
+    if (isLineNumber(*target)) lineMap[*target - 1] = static_cast<int>(*source - 1);
+  }
+}
+
+bool askReordering(OutputRequest& request) {
+  request.lineMap = identityLineMap();
+  ask("Do you wish to output re-ordered card lines (Y/N)?                ");
+  const console::Answer answer = waitForYesNoWithHelp(ReorderHelpTopic);
+  if (answer == console::Answer::Cancel) return false;
+  request.reorder = answer == console::Answer::Yes;
+  if (!request.reorder) return true;
+  ask("Enter 0 to end the re-ordering data. No line number can exceed   .");
+  console::putText(LineCountColumn, screen.promptRow, screen.scheme.textFg, screen.scheme.textBg,
+                   std::to_string(cardFile.outline.lineCount));
+  const bool ended = readLinePairs(request.lineMap);
+  console::blankMessageRow(screen.messageRow);
+  console::hideCursor();
+  return ended;
+}
+
+}  // namespace
+
+namespace {
+
+bool writesIndexCardText(const OutputRequest& request) {
+  return request.target != OutputTarget::ToCardFile && request.layout == TextLayout::IndexCard;
+}
+
+bool isBlankField(int row, int firstColumn, int lastColumn) {
+  for (int column = firstColumn; column <= lastColumn; ++column) {
+    if (platform::charAt(column, row) != ' ') return false;
+  }
+  return true;
+}
+
+// An empty field gives one blank line; a negative number none.
+int blankLinesAnswer() {
+  if (isBlankField(screen.promptRow, BlankLinesFirstColumn, BlankLinesLastColumn)) return 1;
+  return static_cast<int>(
+      std::max(0L, console::readNumberField(screen.promptRow, BlankLinesFirstColumn, BlankLinesLastColumn)));
+}
+
+std::optional<bool> askYesNo(std::string_view question) {
+  ask(question);
+  const console::Answer answer = console::waitForYesNo();
+  if (answer == console::Answer::Cancel) return std::nullopt;
+  return answer == console::Answer::Yes;
+}
+
+bool askTextOptions(OutputRequest& request) {
+  ask("How many blank lines should separate the output cards?            ");
+  const console::PromptField field{screen.promptRow, BlankLinesFirstColumn, BlankLinesLastColumn};
+  const KeyCode key = console::promptInField(field, BlankLinesHelpTopic);
+  console::hideCursor();
+  if (key == Key::Esc) return false;
+  request.blankLines = blankLinesAnswer();
+  console::writeKeysLine(console::EscQuitKeys);
+  const std::optional<bool> labels =
+      askYesNo("Do you wish to include the screen labels in the output (Y/N)?     ");
+  if (!labels) return false;
+  request.includeLabels = *labels;
+  const std::optional<bool> numbers =
+      askYesNo("Do you wish to include the card numbers in the output (Y/N)?      ");
+  if (!numbers) return false;
+  request.includeNumbers = *numbers;
+  return true;
+}
+
+// The labels as the card form shows them, one per card line.
+void takeLineLabels(OutputRequest& request) {
+  const cardfile::CardOutline& o = cardFile.outline;
+  int line = 0;
+  for (int row = o.firstRow; row <= o.lastRow; ++row) {
+    if (o.isDividerRow(row)) continue;
+    std::string label;
+    for (int column = o.leftColumn - LabelOffset; column < o.leftColumn - LabelOffset + cardfile::LabelWidth;
+         ++column) {
+      label += static_cast<char>(platform::charAt(column, row));
+    }
+    request.lineLabels[line++] = label;
+  }
+}
+
+// No digits, 0 or a negative number give the default page.
+int linesPerPageAnswer() {
+  const long lines = console::readNumberField(screen.promptRow, PageLinesFirstColumn, PageLinesLastColumn);
+  return lines > 0 ? static_cast<int>(lines) : DefaultLinesPerPage;
+}
+
+bool askPrinterSetUp(OutputRequest& request) {
+  ask("How many lines per page (default is 66 lines/page)?               ");
+  const console::PromptField field{screen.promptRow, PageLinesFirstColumn, PageLinesLastColumn};
+  const KeyCode key = console::promptInField(field, NoHelpTopic);
+  console::hideCursor();
+  if (key == Key::Esc) return false;
+  request.linesPerPage = linesPerPageAnswer();
+  ask("   Turn printer on.                              Press any key.   ");
+  if (console::waitKey() == Key::Esc) return false;
+  console::writeMessage(screen.promptRow, screen.scheme.statusFg, screen.scheme.statusBg,
+                        "                          ...Printing...                          ");
+  return true;
+}
+
+bool askQuestions(Dialogue& dialogue) {
+  OutputRequest& request = dialogue.request;
+  if (!chooseTarget(request)) return false;
+  if (request.target == OutputTarget::ToPrinter) {
+    dialogue.printer = openPrinter();
+    if (!dialogue.printer) return false;
+  } else {
+    if (!askFileName(request)) return false;
+    console::writeKeysLine(console::HelpEscQuitKeys);
+  }
+  if (request.target == OutputTarget::ToTextFile && !chooseLayout(request)) return false;
+  if (!chooseCards(request)) return false;
+  dialogue.reachedLinePicking = true;
+  if (!askLineSelection(request) || !askReordering(request)) return false;
+  if (writesIndexCardText(request) && !askTextOptions(request)) return false;
+  console::writeKeysLine(console::EscQuitKeys);
+  if (request.includeLabels) takeLineLabels(request);
+  return request.target != OutputTarget::ToPrinter || askPrinterSetUp(request);
+}
+
+}  // namespace
+
+Dialogue askForOutput() {
+  Dialogue dialogue;
+  dialogue.complete = askQuestions(dialogue);
+  return dialogue;
+}
+
+void eraseOutMarks() {
+  const cardfile::CardOutline& o = cardFile.outline;
+  for (int row = o.firstRow; row <= o.lastRow; ++row) writeMark(row, false);
+}
+
+}  // namespace output

@@ -1,0 +1,259 @@
+#include "output/writers.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cardfile/current_file.h"
+#include "console/keyboard.h"
+#include "console/notices.h"
+#include "console/screen.h"
+#include "search/search.h"
+
+namespace output {
+
+using cardfile::cardFile;
+using console::screen;
+namespace dos = platform::dos;
+
+namespace {
+
+constexpr int SearchHelpTopic = 3;
+constexpr int FixedFieldWidth = 50;
+constexpr int PathColumn = 34;
+constexpr char FormFeed = '\f';
+
+using Record = std::span<const std::uint8_t>;
+
+Record currentRecord() {
+  return {cardFile.cardBuffer.data(), static_cast<std::size_t>(cardFile.outline.recordSize)};
+}
+
+int lineWidth() { return cardFile.outline.lineBytes - 1; }
+
+// A stored line as text of the full line width: up to its NUL, blank-padded.
+std::string lineText(Record record, int line) {
+  const auto* start = reinterpret_cast<const char*>(record.data()) + line * cardFile.outline.lineBytes;
+  std::string text(start, std::find(start, start + lineWidth(), '\0'));
+  text.resize(lineWidth(), ' ');
+  return text;
+}
+
+// The record as the new card file gets it: unselected lines blanked, then
+// the lines placed by the line map.
+std::vector<std::uint8_t> cardFileRecord(const OutputRequest& request, Record record) {
+  const int lineBytes = cardFile.outline.lineBytes;
+  std::vector<std::uint8_t> lines(record.begin(), record.end());
+  for (int i = 0; request.selectLines && i < cardFile.outline.lineCount; ++i) {
+    if (request.lineSelected[i]) continue;
+    std::fill_n(lines.begin() + i * lineBytes, lineWidth(), ' ');
+    lines[i * lineBytes + lineWidth()] = '\0';
+  }
+  if (!request.reorder) return lines;
+  std::vector<std::uint8_t> placed(lines.size());
+  for (int i = 0; i < cardFile.outline.lineCount; ++i) {
+    std::copy_n(lines.begin() + request.lineMap[i] * lineBytes, lineBytes, placed.begin() + i * lineBytes);
+  }
+  return placed;
+}
+
+std::string cardNumberLine(const OutputRequest& request, int number) {
+  return (request.includeLabels ? "Card Number   : " : "Card Number ") + std::to_string(number) + "\n";
+}
+
+std::string outputLine(const OutputRequest& request, Record record, int cardLine) {
+  const std::string text = lineText(record, cardLine);
+  if (request.layout == TextLayout::FixedField) return text + std::string(FixedFieldWidth - lineWidth(), ' ');
+  if (request.includeLabels) return request.lineLabels[cardLine] + " : " + text + "\n";
+  return text + "\n";
+}
+
+bool isOutputPosition(const OutputRequest& request, int position) {
+  return !request.selectLines || request.lineSelected[position];
+}
+
+// One card in the text layouts; line selection picks output positions,
+// after the line map.
+std::string textBlock(const OutputRequest& request, Record record, int number) {
+  std::string block = request.includeNumbers ? cardNumberLine(request, number) : "";
+  for (int position = 0; position < cardFile.outline.lineCount; ++position) {
+    if (isOutputPosition(request, position)) block += outputLine(request, record, request.lineMap[position]);
+  }
+  block.append(static_cast<std::size_t>(request.blankLines), '\n');
+  return block;
+}
+
+// Fills each printed page with whole card blocks: after the last block
+// that fits, the rest of the page is fed as empty lines. A block longer
+// than a page, or one of no lines, fills nothing.
+class PageFiller {
+ public:
+  explicit PageFiller(const OutputRequest& request)
+      : cardLines_(blockLines(request)),
+        usableLines_(cardLines_ > 0 ? request.linesPerPage / cardLines_ * cardLines_ : 0),
+        pageFill_(request.linesPerPage - usableLines_) {}
+
+  // The empty lines to write after one more card.
+  int afterCard() {
+    if (usableLines_ == 0) return 0;
+    linesOnPage_ += cardLines_;
+    if (linesOnPage_ != usableLines_) return 0;
+    linesOnPage_ = 0;
+    return pageFill_;
+  }
+
+ private:
+  static int blockLines(const OutputRequest& request) {
+    int lines = request.blankLines + (request.includeNumbers ? 1 : 0);
+    for (int position = 0; position < cardFile.outline.lineCount; ++position) {
+      if (isOutputPosition(request, position)) ++lines;
+    }
+    return lines;
+  }
+
+  int cardLines_;
+  int usableLines_;
+  int pageFill_;
+  int linesOnPage_ = 0;
+};
+
+[[noreturn]] void cannotWrite() { console::fatalError(console::CannotWriteOutputFile); }
+
+std::vector<std::uint8_t> readHeader() {
+  std::vector<std::uint8_t> header(static_cast<std::size_t>(cardFile.firstCardOffset));
+  const int size = static_cast<int>(header.size());
+  if (!dos::seekTo(cardFile.handle, 0) || dos::readBytes(cardFile.handle, header.data(), size) != size) {
+    console::fatalError(console::CannotReadDataFile);
+  }
+  return header;
+}
+
+// The open target: a binary card file or a text stream (a file or the
+// printer). Every failed write ends the program.
+class Target {
+ public:
+  Target(const OutputRequest& request, std::unique_ptr<dos::TextStream> printer)
+      : request_(request), text_(std::move(printer)), pages_(request) {}
+  Target(const Target&) = delete;
+  Target& operator=(const Target&) = delete;
+  ~Target() {
+    if (cardFile_ != 0) dos::closeFile(cardFile_);
+  }
+
+  // False when the file cannot be created; the printer is open already.
+  bool open() {
+    if (request_.target == OutputTarget::ToCardFile) {
+      cardFile_ = dos::createFile(request_.outputPath);
+      return cardFile_ != 0;
+    }
+    if (request_.target == OutputTarget::ToTextFile) text_ = dos::openTextWrite(request_.outputPath);
+    return text_ != nullptr;
+  }
+
+  void writeHeader(Record header) {
+    if (request_.target == OutputTarget::ToCardFile) writeBytes(header);
+  }
+
+  // The current card, read into the card buffer.
+  void writeCard() {
+    if (request_.target == OutputTarget::ToCardFile) {
+      writeBytes(cardFileRecord(request_, currentRecord()));
+      return;
+    }
+    writeText(textBlock(request_, currentRecord(), cardfile::cardNumber()));
+    if (request_.target == OutputTarget::ToPrinter) writeText(std::string(pages_.afterCard(), '\n'));
+  }
+
+  void close() {
+    if (request_.target == OutputTarget::ToPrinter) writeText(std::string(1, FormFeed));
+    if (cardFile_ != 0) {
+      dos::closeFile(cardFile_);
+      cardFile_ = 0;
+    }
+    if (text_ && !text_->close()) cannotWrite();
+  }
+
+ private:
+  void writeBytes(Record bytes) {
+    const int size = static_cast<int>(bytes.size());
+    if (dos::writeBytes(cardFile_, bytes.data(), size) != size) cannotWrite();
+  }
+
+  void writeText(const std::string& text) {
+    if (!text.empty() && !text_->write(text)) cannotWrite();
+  }
+
+  const OutputRequest& request_;
+  dos::Handle cardFile_ = 0;
+  std::unique_ptr<dos::TextStream> text_;
+  PageFiller pages_;
+};
+
+// Every card in file order; true when Esc stopped the walk.
+bool writeAllCards(Target& target) {
+  const int recordSize = cardFile.outline.recordSize;
+  for (std::int32_t position = cardFile.firstCardOffset; position <= cardFile.endOffset - recordSize;
+       position += recordSize) {
+    if (console::pollKey() == console::Key::Esc) return true;
+    cardFile.currentOffset = position;
+    cardfile::readCard(0);
+    target.writeCard();
+  }
+  return false;
+}
+
+// Shown when the search finds no card at all; true when it was dismissed
+// with Esc.
+bool reportNothingFound() {
+  const search::SearchSettings& settings = search::searchSettings;
+  if (settings.matchWidth == 0) return false;
+  console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg,
+                        settings.taggedOnly
+                            ? "   Tagged card not found!                       Press any key.    "
+                            : "   String not found!                            Press any key.    ");
+  console::blankMessageRow(screen.messageRow);
+  return console::waitKey() == console::Key::Esc;
+}
+
+// The cards the search finds, in the order of the search; true when Esc
+// stopped the walk.
+bool writeFoundCards(Target& target) {
+  for (bool written = false;; written = true) {
+    const search::Match match = search::findMatch(written, SearchHelpTopic);
+    if (match.lastKey == console::Key::Esc) return true;
+    if (console::pollKey() == console::Key::Esc) return true;
+    if (match.column < 0) return !written && reportNothingFound();
+    cardfile::readCard(0);
+    target.writeCard();
+  }
+}
+
+void showWritingToFile(const std::string& path) {
+  const int fg = screen.scheme.statusFg;
+  const int bg = screen.scheme.statusBg;
+  console::writeMessage(screen.promptRow, fg, bg, "");
+  console::putText(console::MessageColumn, screen.promptRow, fg, bg, "Writing output to file: ");
+  console::putText(PathColumn, screen.promptRow, fg, bg, path);
+}
+
+}  // namespace
+
+void writeOutput(const OutputRequest& request, std::unique_ptr<dos::TextStream> printer) {
+  const bool toFile = request.target != OutputTarget::ToPrinter;
+  Target target(request, std::move(printer));
+  if (!target.open()) {
+    console::showNotice(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg,
+                        "   Cannot create output file!                    Press any key.   ");
+    return;
+  }
+  if (toFile) showWritingToFile(request.outputPath);
+  target.writeHeader(readHeader());
+  const bool stopped = request.selectCards ? writeFoundCards(target) : writeAllCards(target);
+  target.close();
+  if (stopped && toFile) dos::deleteFile(request.outputPath);
+}
+
+}  // namespace output
