@@ -14,6 +14,10 @@ constexpr std::string_view EscQuitKeys =
 constexpr std::string_view HelpEscQuitKeys =
     " F1=help                                                 Esc=quit ";
 
+// The notice when no printer command is set up (and lpr is not there).
+constexpr std::string_view NoPrinterNotice =
+    "   No printer is set up (EVERDECK_PRINTER).      Press any key.   ";
+
 // Writes a key-help line at column 10 of the keys row in the key colours.
 void writeKeysLine(std::string_view text);
 

@@ -124,7 +124,7 @@ std::unique_ptr<dos::TextStream> openPrinter() {
   auto printer = dos::openTextWrite("PRN");
   if (!printer) {
     console::showNotice(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg,
-                        "   No printer is set up (EVERDECK_PRINTER).      Press any key.   ");
+                        console::NoPrinterNotice);
   }
   return printer;
 }

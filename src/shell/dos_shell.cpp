@@ -81,7 +81,7 @@ void printScreen() {
   const auto printer = dos::openTextWrite("PRN");
   if (!printer) {
     console::showNotice(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg,
-                        "   No printer is set up (EVERDECK_PRINTER).      Press any key.   ");
+                        console::NoPrinterNotice);
     return;
   }
   console::writeMessage(screen.promptRow, screen.scheme.statusFg, screen.scheme.statusBg,
