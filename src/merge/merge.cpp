@@ -1,8 +1,494 @@
 #include "merge/merge.h"
 
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cardfile/collation.h"
+#include "cardfile/commit.h"
+#include "cardfile/current_file.h"
+#include "cardfile/sort.h"
+#include "cardfile/tags.h"
+#include "console/help.h"
+#include "console/notices.h"
+#include "console/prompt.h"
+#include "console/screen.h"
+#include "files/file_entry.h"
+#include "files/picker.h"
+#include "merge/input_records.h"
+#include "platform/dos.h"
+#include "platform/video.h"
+#include "shell/app.h"
+
 namespace merge {
 
-// Not built yet: nothing is merged.
-void mergeFile() {}
+namespace {
+
+namespace dos = platform::dos;
+namespace Key = console::Key;
+using cardfile::cardFile;
+using console::screen;
+
+constexpr int FileNameHelpTopic = 8;
+constexpr int LinesPerRecordHelpTopic = 9;
+constexpr int ReorderQuestionHelpTopic = 10;
+constexpr int ReorderPairsHelpTopic = 11;
+
+constexpr int NameColumn = 22;
+constexpr int LinesPerRecordColumn = 58;
+constexpr int NumberFieldEnd = 75;
+constexpr int InputLineColumn = 15;
+constexpr int CurrentLineColumn = 51;
+constexpr int LineNumberWidth = 2;
+constexpr int InputPathColumn = 30;
+
+constexpr std::string_view ChooseInputText =
+    "Enter the input file name with either an .EDK or .PRN extension.";
+constexpr std::string_view InputFileText = "Input file:";
+constexpr std::string_view OntoItselfText =
+    "   Cannot merge a file onto itself.              Press any key.   ";
+constexpr std::string_view NotFoundText =
+    "   Input file not found.                         Press any key.   ";
+constexpr std::string_view WrongExtensionText =
+    "   File name has incorrect extension.            Press any key.   ";
+constexpr std::string_view LinesPerRecordText = "Enter the number of lines/record of input file:";
+constexpr std::string_view ReorderQuestionText =
+    "Do you wish to re-order the card lines of the input file (Y/N)?";
+constexpr std::string_view ReorderIntroText =
+    "Enter 0 to end the re-ordering data. No line number can exceed 19.";
+constexpr std::string_view ReorderPairText =
+    "Line    of the input card copies to line    of the current card.";
+constexpr std::string_view MergingInputText = "Merging input file: ";
+constexpr std::string_view CopyingText = "Copying the input file into the utility file.";
+constexpr std::string_view SortingText = "Sorting the utility file.";
+constexpr std::string_view RenamingText = "Renaming the files.";
+constexpr std::string_view CombiningText = "Merging the utility file with the current file.";
+constexpr std::string_view AlignmentErrorText =
+    "Data alignment error. Check lines/record number.    Press any key.";
+constexpr std::string_view TooBigText = "Input file is too big to be merged.                 Press any key.";
+
+// The opened input: a card file (binary, read-only) or a text file.
+struct InputFile {
+  std::string path;
+  dos::Handle cardInput = 0;
+  std::unique_ptr<dos::TextStream> textInput;
+  long linesPerRecord = 0;
+  LineMap lineMap = identityLineMap();
+
+  InputFile() = default;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile() { close(); }
+
+  bool isOpen() const { return cardInput != 0 || textInput != nullptr; }
+  void close() {
+    if (cardInput != 0) dos::closeFile(cardInput);
+    cardInput = 0;
+    textInput.reset();
+  }
+};
+
+// The two utility files beside the current file.
+struct UtilityNames {
+  std::string copy;   // the input's cards in the current layout, sorted in place
+  std::string merge;  // the merged result
+};
+
+// How a stage of the merge ended.
+enum class Outcome { Done, Stopped, AlignmentError, TooBig };
+
+void showText(int row, std::string_view text) {
+  console::writeMessage(row, screen.scheme.textFg, screen.scheme.textBg, text);
+}
+
+void showProgress(int row, std::string_view text) {
+  console::writeMessage(row, screen.scheme.statusFg, screen.scheme.statusBg, text);
+}
+
+bool isBasicFile() {
+  return cardFile.outline.fileType == static_cast<std::uint8_t>(cardfile::FileType::Basic);
+}
+
+int recordSize() { return cardFile.outline.recordSize; }
+
+std::string besideCardFile(const char* base) {
+  dos::PathParts parts = dos::splitPath(cardFile.fileName);
+  parts.base = base;
+  parts.extension = ".$$$";
+  return dos::joinPath(parts);
+}
+
+// ---- Choosing the input ----
+
+std::string upperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// A typed or picked name completed to a full path as card-file names are,
+// keeping its own extension, which says what kind of input it is.
+std::string inputPath(const std::string& name) {
+  dos::PathParts parts = dos::splitPath(files::fullCardFileName(name));
+  parts.extension = upperCase(dos::splitPath(name).extension);
+  return dos::joinPath(parts);
+}
+
+// Also true for another name of the same host file (two drives over one
+// directory).
+bool isCurrentFile(const std::string& path) {
+  if (path == cardFile.fileName) return true;
+  const auto host = dos::hostPath(path);
+  return host && host == dos::hostPath(cardFile.fileName);
+}
+
+// The name typed on the message row, or picked from the directory when
+// none was typed; nothing on Esc.
+std::optional<std::string> askInputPath() {
+  console::writeKeysLine(console::HelpEscQuitKeys);
+  showText(screen.promptRow, ChooseInputText);
+  showText(screen.messageRow, InputFileText);
+  const console::PromptField field{screen.messageRow, NameColumn, std::nullopt};
+  if (console::promptInField(field, FileNameHelpTopic) == Key::Esc) return std::nullopt;
+  std::string name =
+      console::readFieldWithoutBlanks(screen.messageRow, NameColumn, cardFile.outline.rightColumn);
+  console::blankMessageRow(screen.promptRow);
+  console::blankMessageRow(screen.messageRow);
+  if (name.empty() && files::pickFile(name, true) == Key::Esc) return std::nullopt;
+  return inputPath(name);
+}
+
+void refuseInput(std::string_view notice) {
+  console::writeKeysLine(console::EscQuitKeys);
+  console::showNotice(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, notice);
+}
+
+bool openInput(InputFile& input) {
+  const std::string extension = dos::splitPath(input.path).extension;
+  if (extension == ".EDK") {
+    input.cardInput = dos::openRead(input.path);
+  } else if (extension == ".PRN") {
+    input.textInput = dos::openTextRead(input.path);
+  } else {
+    refuseInput(WrongExtensionText);
+    return false;
+  }
+  if (!input.isOpen()) refuseInput(NotFoundText);
+  return input.isOpen();
+}
+
+// 0, no number or a negative number asks again; false on Esc.
+bool askLinesPerRecord(long& linesPerRecord) {
+  for (;;) {
+    console::writeKeysLine(console::HelpEscQuitKeys);
+    showText(screen.promptRow, LinesPerRecordText);
+    const console::PromptField field{screen.promptRow, LinesPerRecordColumn, std::nullopt};
+    if (console::promptInField(field, LinesPerRecordHelpTopic) == Key::Esc) return false;
+    linesPerRecord = console::readNumberField(screen.promptRow, LinesPerRecordColumn, NumberFieldEnd);
+    if (linesPerRecord > 0) return true;
+  }
+}
+
+// Y or N; nothing on Esc. F1 shows the help and asks again.
+std::optional<bool> askWhetherToReorder() {
+  console::writeKeysLine(console::HelpEscQuitKeys);
+  showText(screen.promptRow, ReorderQuestionText);
+  console::hideCursor();
+  for (;;) {
+    switch (console::waitKey()) {
+      case Key::UpperY:
+      case Key::LowerY:
+        return true;
+      case Key::UpperN:
+      case Key::LowerN:
+        return false;
+      case Key::Esc:
+        return std::nullopt;
+      case Key::F1:
+        console::showHelp(ReorderQuestionHelpTopic);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// A line number typed into its two-column field of the message row;
+// nothing on Esc.
+std::optional<long> askLineNumber(int firstColumn) {
+  const int lastColumn = firstColumn + LineNumberWidth - 1;
+  const console::PromptField field{screen.messageRow, firstColumn, lastColumn};
+  if (console::promptInField(field, ReorderPairsHelpTopic) == Key::Esc) return std::nullopt;
+  return console::readNumberField(screen.messageRow, firstColumn, lastColumn);
+}
+
+bool isLineNumber(long number) { return number >= 1 && number <= cardfile::MaxCardRows; }
+
+// Pairs of an input line and a current-card line until a 0 (or no number)
+// in either field; a pair with a number outside 1 to 19 is not taken.
+// False on Esc.
+bool askLineMap(LineMap& map) {
+  showText(screen.promptRow, ReorderIntroText);
+  for (;;) {
+    showText(screen.messageRow, ReorderPairText);
+    const std::optional<long> from = askLineNumber(InputLineColumn);
+    if (!from) return false;
+    if (*from == 0) return true;
+    const std::optional<long> to = askLineNumber(CurrentLineColumn);
+    if (!to) return false;
+    if (*to == 0) return true;
+    if (isLineNumber(*from) && isLineNumber(*to)) map[*to - 1] = static_cast<int>(*from - 1);
+  }
+}
+
+// Every question of the merge before any file is written; false when the
+// merge is abandoned.
+bool chooseInput(InputFile& input) {
+  const std::optional<std::string> path = askInputPath();
+  if (!path) return false;
+  if (isCurrentFile(*path)) {
+    console::showNotice(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, OntoItselfText);
+    return false;
+  }
+  input.path = *path;
+  if (!openInput(input)) return false;
+  if (input.textInput && !askLinesPerRecord(input.linesPerRecord)) return false;
+  const std::optional<bool> reorder = askWhetherToReorder();
+  if (!reorder) return false;
+  return !*reorder || askLineMap(input.lineMap);
+}
+
+// ---- Copying the input into the copy file ----
+
+void readOrFail(dos::Handle from, std::uint8_t* into, int count, int fatalCode) {
+  if (dos::readBytes(from, into, count) != count) console::fatalError(fatalCode);
+}
+
+void writeOrFail(dos::Handle to, const std::uint8_t* bytes, int count) {
+  if (dos::writeBytes(to, bytes, count) != count) console::fatalError(console::CannotWriteUtilityFile);
+}
+
+dos::Handle createUtilityFile(const std::string& name) {
+  const dos::Handle handle = dos::createFile(name);
+  if (handle == 0) console::fatalError(console::CannotOpenUtilityFile);
+  return handle;
+}
+
+// Copies the current file's header (the same in every utility file) from
+// the start of `from`.
+void copyHeader(dos::Handle from, dos::Handle to) {
+  std::array<std::uint8_t, cardfile::MaxRecordSize> header;
+  if (!dos::seekTo(from, 0)) console::fatalError(console::CannotReadInputFile);
+  readOrFail(from, header.data(), cardFile.firstCardOffset, console::CannotReadInputFile);
+  writeOrFail(to, header.data(), cardFile.firstCardOffset);
+}
+
+// A card whose first line is blank after the re-ordering is left out.
+void writeReordered(dos::Handle copy, const Card& card, const LineMap& map) {
+  const Card merged = reordered(card, map);
+  if (hasFirstLine(merged)) writeOrFail(copy, merged.data(), recordSize());
+}
+
+bool escPressed() { return console::pollKey() == Key::Esc; }
+
+Outcome copyCardFileInput(const InputFile& input, dos::Handle copy) {
+  const cardfile::CardOutline layout = readInputLayout(input.cardInput);
+  for (;;) {
+    if (escPressed()) return Outcome::Stopped;
+    const std::optional<Card> card = readCardRecord(input.cardInput, layout);
+    if (!card) return Outcome::Done;
+    writeReordered(copy, *card, input.lineMap);
+  }
+}
+
+// A record that starts with a blank line shows that the lines per record
+// do not match the text: the copy stops.
+Outcome copyTextFileInput(const InputFile& input, dos::Handle copy) {
+  for (;;) {
+    if (escPressed()) return Outcome::Stopped;
+    const std::optional<Card> card = readTextRecord(*input.textInput, input.linesPerRecord);
+    if (!card) return Outcome::Done;
+    if (!hasFirstLine(*card)) return Outcome::AlignmentError;
+    writeReordered(copy, *card, input.lineMap);
+  }
+}
+
+Outcome copyInput(InputFile& input, const std::string& copyName) {
+  console::writeKeysLine(console::EscQuitKeys);
+  showProgress(screen.promptRow, MergingInputText);
+  console::putText(InputPathColumn, screen.promptRow, screen.scheme.statusFg, screen.scheme.statusBg,
+                   std::string_view(input.path).substr(0, platform::ScreenColumns - InputPathColumn));
+  showProgress(screen.messageRow, CopyingText);
+  const dos::Handle copy = createUtilityFile(copyName);
+  copyHeader(cardFile.handle, copy);
+  const Outcome copied = input.textInput ? copyTextFileInput(input, copy) : copyCardFileInput(input, copy);
+  input.close();
+  dos::closeFile(copy);
+  return copied;
+}
+
+// ---- Combining with the current file ----
+
+// commitUtilityFile puts the file named tempName in the card file's place
+// and keeps the old version under backupName; the merge's files have names
+// of their own. The reload that ends every merge builds both names anew.
+void putInCardFilesPlace(dos::Handle result, const std::string& resultName,
+                         const std::string& oldVersionName) {
+  cardFile.tempName = resultName;
+  cardFile.backupName = oldVersionName;
+  cardfile::commitUtilityFile(result);
+}
+
+// The current file holds no card: the sorted copy becomes the card file
+// and no backup is made, so the old version needs a name only while the
+// copy takes its place.
+void putCopyInPlace(const UtilityNames& names) {
+  showProgress(screen.messageRow, RenamingText);
+  const dos::Handle copy = dos::openRead(names.copy);
+  if (copy == 0) console::fatalError(console::CannotOpenUtilityFile);
+  putInCardFilesPlace(copy, names.copy, names.merge);
+  dos::deleteFile(names.merge);
+}
+
+// One side of the merge: the cards of an open file, read one at a time.
+struct CardStream {
+  dos::Handle handle;
+  std::int32_t unread;  // cards not read yet
+  int readFailure;      // the fatal code of a failed read
+  Card head{};
+  bool hasHead = false;
+};
+
+CardStream openCardStream(dos::Handle handle, std::int32_t endOffset, int readFailure) {
+  const std::int32_t cards = (endOffset - cardFile.firstCardOffset) / recordSize();
+  if (!dos::seekTo(handle, cardFile.firstCardOffset)) console::fatalError(readFailure);
+  return {handle, cards > 0 ? cards : 0, readFailure};
+}
+
+// Reads the next card unless one is waiting; false when the side is done.
+bool fillHead(CardStream& side) {
+  if (!side.hasHead && side.unread > 0) {
+    readOrFail(side.handle, side.head.data(), recordSize(), side.readFailure);
+    --side.unread;
+    side.hasHead = true;
+  }
+  return side.hasHead;
+}
+
+// Taken cards collect in the merge buffer and go to the merge file a
+// buffer at a time.
+struct MergeBuffer {
+  dos::Handle file;
+  std::unique_ptr<std::uint8_t[]> block;
+  int capacity;  // cards
+  int held = 0;
+
+  void take(CardStream& side) {
+    std::copy_n(side.head.data(), recordSize(), block.get() + static_cast<std::size_t>(held) * recordSize());
+    side.hasHead = false;
+    if (++held == capacity) flush();
+  }
+  void flush() {
+    writeOrFail(file, block.get(), held * recordSize());
+    held = 0;
+  }
+};
+
+std::unique_ptr<std::uint8_t[]> allocateTransferBlock() {
+  std::unique_ptr<std::uint8_t[]> block = dos::allocateBlock();
+  if (!block) console::fatalError(console::InsufficientMemory);
+  return block;
+}
+
+// In a Basic file the current cards come first; otherwise the smaller card
+// goes first, and an input card equal to a current card takes its place.
+// False when stopped with Esc.
+bool mergeCards(CardStream& current, CardStream& input, MergeBuffer& merged) {
+  for (;;) {
+    if (escPressed()) return false;
+    const bool haveCurrent = fillHead(current);
+    const bool haveInput = fillHead(input);
+    if (!haveCurrent && !haveInput) return true;
+    const int order = !haveInput     ? -1
+                      : !haveCurrent ? 1
+                      : isBasicFile()
+                          ? -1
+                          : cardfile::compareCards(current.head, input.head, cardFile.outline.lineBytes,
+                                                   cardFile.outline.fileType);
+    if (order == 0) current.hasHead = false;
+    merged.take(order < 0 ? current : input);
+  }
+}
+
+Outcome combineWithCurrentFile(const UtilityNames& names) {
+  if (!cardfile::hasCards()) {
+    putCopyInPlace(names);
+    return Outcome::Done;
+  }
+  std::unique_ptr<std::uint8_t[]> block = allocateTransferBlock();
+  showProgress(screen.messageRow, CombiningText);
+  MergeBuffer merged{createUtilityFile(names.merge), std::move(block), dos::BlockSize / recordSize()};
+  const dos::Handle copy = dos::openRead(names.copy);
+  if (copy == 0) console::fatalError(console::CannotOpenUtilityFile);
+  copyHeader(copy, merged.file);
+
+  CardStream current = openCardStream(cardFile.handle, cardFile.endOffset, console::CannotReadDataFile);
+  CardStream input = openCardStream(copy, dos::fileLength(copy), console::CannotReadInputFile);
+  const bool finished = mergeCards(current, input, merged);
+  merged.flush();
+  merged.block.reset();
+  dos::closeFile(copy);
+  if (!finished) {
+    dos::closeFile(merged.file);
+    dos::deleteFile(names.merge);
+    return Outcome::Stopped;
+  }
+  putInCardFilesPlace(merged.file, names.merge, cardFile.backupName);
+  return Outcome::Done;
+}
+
+Outcome sortAndCombine(const UtilityNames& names) {
+  if (!isBasicFile()) {
+    showProgress(screen.messageRow, SortingText);
+    const int sorted = cardfile::sortUtilityFile(names.copy);
+    if (sorted == cardfile::SortTooManyCards) return Outcome::TooBig;
+    if (sorted == Key::Esc) return Outcome::Stopped;
+  }
+  return combineWithCurrentFile(names);
+}
+
+// ---- The end of every merge that began to copy ----
+
+void reportFailure(Outcome outcome) {
+  if (outcome != Outcome::AlignmentError && outcome != Outcome::TooBig) return;
+  showText(screen.promptRow, outcome == Outcome::AlignmentError ? AlignmentErrorText : TooBigText);
+  console::blankMessageRow(screen.messageRow);
+  console::waitKey();
+}
+
+void reloadCurrentFile(const UtilityNames& names, console::CursorPosition cursor) {
+  files::enterFileName(files::EntryMode::Load, cardFile.fileName);
+  cardfile::clearTags();
+  cardfile::readCard(0);
+  cardfile::showCard();
+  shell::showStatusLine("Card:");
+  dos::deleteFile(names.copy);
+  console::setCursor(cursor.column, cursor.row);
+}
+
+}  // namespace
+
+void mergeFile() {
+  const console::CursorPosition cursor = console::getCursor();
+  InputFile input;
+  if (!chooseInput(input)) return;
+  const UtilityNames names{besideCardFile("$SRTTMP$"), besideCardFile("$MRGTMP$")};
+  Outcome outcome = copyInput(input, names.copy);
+  if (outcome == Outcome::Done) outcome = sortAndCombine(names);
+  reportFailure(outcome);
+  reloadCurrentFile(names, cursor);
+}
 
 }  // namespace merge
