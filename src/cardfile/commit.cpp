@@ -36,7 +36,9 @@ dos::Handle startUtilityFile(std::uint8_t* buffer) {
   return utility;
 }
 
-void commitUtilityFile(dos::Handle utility) {
+void commitUtilityFile(dos::Handle utility) { commitNewVersion(utility, cardFile.tempName, cardFile.backupName); }
+
+void commitNewVersion(dos::Handle utility, const std::string& newName, const std::string& oldVersionName) {
   CardFile& file = cardFile;
   if (!dos::flushToDisk(utility)) console::fatalError(console::CannotWriteUtilityFile);
   dos::closeFile(utility);
@@ -45,7 +47,7 @@ void commitUtilityFile(dos::Handle utility) {
   // When the new version cannot take the card file's place, the change is
   // lost: the program ends as when the card file cannot be opened again,
   // instead of going on as if the card had been saved.
-  if (!dos::replaceKeepingBackup(file.tempName, file.fileName, file.backupName)) {
+  if (!dos::replaceKeepingBackup(newName, file.fileName, oldVersionName)) {
     console::fatalError(console::CannotOpenDataFile);
   }
   file.handle = dos::openRead(file.fileName);

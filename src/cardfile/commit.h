@@ -32,5 +32,9 @@ platform::dos::Handle startUtilityFile(std::uint8_t* buffer);
 // length. The utility file reaches the disk before anything is exchanged,
 // so the card file always names a complete version.
 void commitUtilityFile(platform::dos::Handle utility);
+// The same exchange for a new version written under `newName`, keeping the
+// old card file as `oldVersionName` (the merge's own utility files).
+void commitNewVersion(platform::dos::Handle newVersion, const std::string& newName,
+                      const std::string& oldVersionName);
 
 }  // namespace cardfile

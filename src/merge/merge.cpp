@@ -331,16 +331,6 @@ Outcome copyInput(InputFile& input, const std::string& copyName) {
 
 // ---- Combining with the current file ----
 
-// commitUtilityFile puts the file named tempName in the card file's place
-// and keeps the old version under backupName; the merge's files have names
-// of their own. The reload that ends every merge builds both names anew.
-void putInCardFilesPlace(dos::Handle result, const std::string& resultName,
-                         const std::string& oldVersionName) {
-  cardFile.tempName = resultName;
-  cardFile.backupName = oldVersionName;
-  cardfile::commitUtilityFile(result);
-}
-
 // The current file holds no card: the sorted copy becomes the card file
 // and no backup is made, so the old version needs a name only while the
 // copy takes its place.
@@ -348,7 +338,7 @@ void putCopyInPlace(const UtilityNames& names) {
   showProgress(screen.messageRow, RenamingText);
   const dos::Handle copy = dos::openRead(names.copy);
   if (copy == 0) console::fatalError(console::CannotOpenUtilityFile);
-  putInCardFilesPlace(copy, names.copy, names.merge);
+  cardfile::commitNewVersion(copy, names.copy, names.merge);
   dos::deleteFile(names.merge);
 }
 
@@ -445,7 +435,7 @@ Outcome combineWithCurrentFile(const UtilityNames& names) {
     dos::deleteFile(names.merge);
     return Outcome::Stopped;
   }
-  putInCardFilesPlace(merged.file, names.merge, cardFile.backupName);
+  cardfile::commitNewVersion(merged.file, names.merge, cardFile.backupName);
   return Outcome::Done;
 }
 
