@@ -39,6 +39,9 @@ struct Case {
   Keys keys;
 };
 
+// Failure messages and test listings name a case, not its bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
+
 const Case cases[] = {
     // Cursor keys, normal and application mode
     {"up", "\x1b[A"sv, {0x4800}},
