@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "support/environment.h"
 #include "support/card_files.h"
 #include "support/scenario.h"
 
@@ -11,29 +12,7 @@ namespace {
 
 using support::Scenario;
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedVariable() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using support::ScopedVariable;
 
 void writePhone(Scenario& s) {
   s.writeFile("PHONE.EDK", support::cardFileBytes(support::defaultDesign(),

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cardfile/outline.h"
+#include "support/environment.h"
 #include "support/card_files.h"
 #include "support/scenario.h"
 
@@ -17,31 +18,7 @@ namespace {
 using support::Scenario;
 using Bytes = std::vector<std::uint8_t>;
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedVariable() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using support::ScopedVariable;
 
 // A Basic file of three cards with three lines of 10 characters, a divider
 // below the first. On screen the card rows are 10 (line 1), 11 (divider),

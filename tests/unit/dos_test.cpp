@@ -2,6 +2,8 @@
 #include "platform/dos_replace.h"
 
 #include <gtest/gtest.h>
+
+#include "support/environment.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,27 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace dos = platform::dos;
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_.c_str(), old_->c_str(), 1);
-    else
-      unsetenv(name_.c_str());
-  }
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
+using support::ScopedVariable;
 
 // Each test gets a fresh host directory as drive C:, inside a scratch
 // directory that also holds whatever must stay out of the drive's reach.
@@ -340,7 +322,7 @@ TEST_F(DosText, ReadingTurnsCrLfBackIntoLineFeeds) {
 
 TEST_F(DosPrinter, PrintsThroughTheConfiguredCommand) {
   const fs::path paper = scratch_ / "paper";
-  ScopedEnv printer("EVERDECK_PRINTER", ("cat > '" + paper.string() + "'").c_str());
+  ScopedVariable printer("EVERDECK_PRINTER", ("cat > '" + paper.string() + "'").c_str());
   for (const char* name : {"PRN", "prn"}) {
     auto stream = dos::openTextWrite(name);
     ASSERT_NE(stream, nullptr) << name;
@@ -354,8 +336,8 @@ TEST_F(DosPrinter, PrintsThroughTheConfiguredCommand) {
 TEST_F(DosPrinter, FallsBackToLprAndOtherwiseIsUnavailable) {
   const fs::path bin = scratch_ / "bin", paper = scratch_ / "paper";
   fs::create_directories(bin);
-  ScopedEnv printer("EVERDECK_PRINTER", nullptr);
-  ScopedEnv path("PATH", bin.c_str());
+  ScopedVariable printer("EVERDECK_PRINTER", nullptr);
+  ScopedVariable path("PATH", bin.c_str());
   EXPECT_EQ(dos::openTextWrite("PRN"), nullptr);
 
   put(bin / "lpr", "#!/bin/sh\n/bin/cat > '" + paper.string() + "'\n");
@@ -368,7 +350,7 @@ TEST_F(DosPrinter, FallsBackToLprAndOtherwiseIsUnavailable) {
 }
 
 TEST_F(DosPrinter, PrinterThatStopsReadingFailsWithoutKillingTheProgram) {
-  ScopedEnv printer("EVERDECK_PRINTER", "exit 0");
+  ScopedVariable printer("EVERDECK_PRINTER", "exit 0");
   auto stream = dos::openTextWrite("PRN");
   ASSERT_NE(stream, nullptr);
   bool written = true;
