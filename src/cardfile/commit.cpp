@@ -14,8 +14,8 @@ TransferBlock allocateTransferBlock() {
   return block;
 }
 
-void readOrFail(dos::Handle handle, std::uint8_t* into, int count) {
-  if (dos::readBytes(handle, into, count) != count) console::fatalError(console::CannotReadDataFile);
+void readOrFail(dos::Handle handle, std::uint8_t* into, int count, int fatalCode) {
+  if (dos::readBytes(handle, into, count) != count) console::fatalError(fatalCode);
 }
 
 void writeUtilityOrFail(dos::Handle utility, const std::uint8_t* bytes, int count) {

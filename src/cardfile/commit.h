@@ -16,8 +16,9 @@ namespace cardfile {
 using TransferBlock = std::unique_ptr<std::uint8_t[]>;
 // A 65534-byte block ("Insufficient memory" when there is none).
 TransferBlock allocateTransferBlock();
-// Exactly `count` bytes, or "Cannot read data file".
-void readOrFail(platform::dos::Handle handle, std::uint8_t* into, int count);
+// Exactly `count` bytes, or the fatal error `fatalCode` ("Cannot read data
+// file" unless the caller reads another file).
+void readOrFail(platform::dos::Handle handle, std::uint8_t* into, int count, int fatalCode = 10);
 // Exactly `count` bytes, or "Cannot write to utility file".
 void writeUtilityOrFail(platform::dos::Handle utility, const std::uint8_t* bytes, int count);
 // A new, empty file, or "Cannot open utility file".

@@ -262,33 +262,19 @@ bool chooseInput(InputFile& input) {
 
 // ---- Copying the input into the copy file ----
 
-void readOrFail(dos::Handle from, std::uint8_t* into, int count, int fatalCode) {
-  if (dos::readBytes(from, into, count) != count) console::fatalError(fatalCode);
-}
-
-void writeOrFail(dos::Handle to, const std::uint8_t* bytes, int count) {
-  if (dos::writeBytes(to, bytes, count) != count) console::fatalError(console::CannotWriteUtilityFile);
-}
-
-dos::Handle createUtilityFile(const std::string& name) {
-  const dos::Handle handle = dos::createFile(name);
-  if (handle == 0) console::fatalError(console::CannotOpenUtilityFile);
-  return handle;
-}
-
 // Copies the current file's header (the same in every utility file) from
 // the start of `from`.
 void copyHeader(dos::Handle from, dos::Handle to) {
   std::array<std::uint8_t, cardfile::MaxRecordSize> header;
   if (!dos::seekTo(from, 0)) console::fatalError(console::CannotReadInputFile);
-  readOrFail(from, header.data(), cardFile.firstCardOffset, console::CannotReadInputFile);
-  writeOrFail(to, header.data(), cardFile.firstCardOffset);
+  cardfile::readOrFail(from, header.data(), cardFile.firstCardOffset, console::CannotReadInputFile);
+  cardfile::writeUtilityOrFail(to, header.data(), cardFile.firstCardOffset);
 }
 
 // A card whose first line is blank after the re-ordering is left out.
 void writeReordered(dos::Handle copy, const Card& card, const LineMap& map) {
   const Card merged = reordered(card, map);
-  if (hasFirstLine(merged)) writeOrFail(copy, merged.data(), recordSize());
+  if (hasFirstLine(merged)) cardfile::writeUtilityOrFail(copy, merged.data(), recordSize());
 }
 
 bool escPressed() { return console::pollKey() == Key::Esc; }
@@ -321,7 +307,7 @@ Outcome copyInput(InputFile& input, const std::string& copyName) {
   console::putText(InputPathColumn, screen.promptRow, screen.scheme.statusFg, screen.scheme.statusBg,
                    std::string_view(input.path).substr(0, platform::ScreenColumns - InputPathColumn));
   showProgress(screen.messageRow, CopyingText);
-  const dos::Handle copy = createUtilityFile(copyName);
+  const dos::Handle copy = cardfile::createUtilityOrFail(copyName);
   copyHeader(cardFile.handle, copy);
   const Outcome copied = input.textInput ? copyTextFileInput(input, copy) : copyCardFileInput(input, copy);
   input.close();
@@ -360,7 +346,7 @@ CardStream openCardStream(dos::Handle handle, std::int32_t endOffset, int readFa
 // Reads the next card unless one is waiting; false when the side is done.
 bool fillHead(CardStream& side) {
   if (!side.hasHead && side.unread > 0) {
-    readOrFail(side.handle, side.head.data(), recordSize(), side.readFailure);
+    cardfile::readOrFail(side.handle, side.head.data(), recordSize(), side.readFailure);
     --side.unread;
     side.hasHead = true;
   }
@@ -381,7 +367,7 @@ struct MergeBuffer {
     if (++held == capacity) flush();
   }
   void flush() {
-    writeOrFail(file, block.get(), held * recordSize());
+    cardfile::writeUtilityOrFail(file, block.get(), held * recordSize());
     held = 0;
   }
 };
@@ -419,7 +405,7 @@ Outcome combineWithCurrentFile(const UtilityNames& names) {
   }
   std::unique_ptr<std::uint8_t[]> block = allocateTransferBlock();
   showProgress(screen.messageRow, CombiningText);
-  MergeBuffer merged{createUtilityFile(names.merge), std::move(block), dos::BlockSize / recordSize()};
+  MergeBuffer merged{cardfile::createUtilityOrFail(names.merge), std::move(block), dos::BlockSize / recordSize()};
   const dos::Handle copy = dos::openRead(names.copy);
   if (copy == 0) console::fatalError(console::CannotOpenUtilityFile);
   copyHeader(copy, merged.file);
