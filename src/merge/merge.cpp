@@ -372,12 +372,6 @@ struct MergeBuffer {
   }
 };
 
-std::unique_ptr<std::uint8_t[]> allocateTransferBlock() {
-  std::unique_ptr<std::uint8_t[]> block = dos::allocateBlock();
-  if (!block) console::fatalError(console::InsufficientMemory);
-  return block;
-}
-
 // In a Basic file the current cards come first; otherwise the smaller card
 // goes first, and an input card equal to a current card takes its place.
 // False when stopped with Esc.
@@ -403,7 +397,7 @@ Outcome combineWithCurrentFile(const UtilityNames& names) {
     putCopyInPlace(names);
     return Outcome::Done;
   }
-  std::unique_ptr<std::uint8_t[]> block = allocateTransferBlock();
+  cardfile::TransferBlock block = cardfile::allocateTransferBlock();
   showProgress(screen.messageRow, CombiningText);
   MergeBuffer merged{cardfile::createUtilityOrFail(names.merge), std::move(block), dos::BlockSize / recordSize()};
   const dos::Handle copy = dos::openRead(names.copy);
