@@ -61,6 +61,21 @@ bool CardOutline::isDividerRow(int row) const {
   return false;
 }
 
+int CardOutline::lineIndexOfRow(int row) const {
+  int index = 0;
+  for (int r = firstRow; r < row; ++r) {
+    if (!isDividerRow(r)) ++index;
+  }
+  return index;
+}
+
+int CardOutline::neighbourTextRow(int row, int step) const {
+  for (int r = row + step; r >= firstRow && r <= lastRow; r += step) {
+    if (!isDividerRow(r)) return r;
+  }
+  return row;
+}
+
 CardOutline defaultOutline() { return CardOutline{}; }
 
 std::span<const std::uint8_t> defaultLabels() {

@@ -47,6 +47,10 @@ struct CardOutline {
 
   int subSectionCount() const { return dividerCount + 1; }
   bool isDividerRow(int row) const;
+  // The index of the card line shown on a text row (divider rows do not count).
+  int lineIndexOfRow(int row) const;
+  // The next text row up (step -1) or down (+1); the same row at either end.
+  int neighbourTextRow(int row, int step) const;
 };
 
 // H: one record when the record is 510 bytes or more, 510 otherwise.

@@ -21,6 +21,14 @@ void putText(int column, int row, int foreground, int background, std::string_vi
   }
 }
 
+void paintAttributes(int column, int row, int length, std::uint8_t attribute) {
+  for (int i = 0; i < length; ++i) {
+    const int offset = platform::cellOffset(column, row) + i * 2 + 1;
+    if (offset < 0 || offset >= platform::VideoBytes) return;
+    platform::video.memory[offset] = attribute;
+  }
+}
+
 void clearWindow(int left, int top, int right, int bottom, int foreground, int background) {
   platform::scrollWindowUp(0, left, top, right, bottom, attribute(foreground, background));
   setCursor(left, top);

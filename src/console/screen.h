@@ -43,6 +43,9 @@ constexpr std::uint8_t attribute(int foreground, int background) {
 // Writes text from (column, row) on; past column 79 it runs on at column 0
 // of the next row. Stops at the end of the screen.
 void putText(int column, int row, int foreground, int background, std::string_view text);
+// Gives `length` cells from (column, row) on a new attribute; their
+// characters stay.
+void paintAttributes(int column, int row, int length, std::uint8_t attribute);
 // Clears the rectangle (inclusive) and puts the cursor at its top left.
 void clearWindow(int left, int top, int right, int bottom, int foreground, int background);
 void setCursor(int column, int row);

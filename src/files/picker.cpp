@@ -83,10 +83,7 @@ void showPage(const NameList& list, std::size_t selection) {
     console::putText(FirstEntryColumn + EntryStride * static_cast<int>(i - first), row, 7, 0, list.entries[i]);
   }
   const int column = FirstEntryColumn + EntryStride * static_cast<int>(selection - first);
-  const std::uint8_t pick = console::attribute(screen.scheme.pickFg, screen.scheme.pickBg);
-  for (int c = column; c < column + EntryWidth; ++c) {
-    platform::video.memory[platform::cellOffset(c, row) + 1] = pick;
-  }
+  console::paintAttributes(column, row, EntryWidth, console::attribute(screen.scheme.pickFg, screen.scheme.pickBg));
 }
 
 std::string chosenName(const NameList& list, std::size_t selection) {

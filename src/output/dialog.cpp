@@ -208,30 +208,9 @@ bool chooseCards(OutputRequest& request) {
 
 namespace {
 
-// Card lines are the card rows that are not dividers.
-int lineIndexOf(int row) {
-  const cardfile::CardOutline& o = cardFile.outline;
-  int index = 0;
-  for (int r = o.firstRow; r < row; ++r) {
-    if (!o.isDividerRow(r)) ++index;
-  }
-  return index;
-}
-
-// The next card line up (step -1) or down (+1); the same row at either end.
-int neighbourLine(int row, int step) {
-  const cardfile::CardOutline& o = cardFile.outline;
-  for (int r = row + step; r >= o.firstRow && r <= o.lastRow; r += step) {
-    if (!o.isDividerRow(r)) return r;
-  }
-  return row;
-}
-
 void colourTextRow(int row, std::uint8_t attribute) {
   const cardfile::CardOutline& o = cardFile.outline;
-  for (int column = o.leftColumn; column <= o.rightColumn; ++column) {
-    platform::video.memory[platform::cellOffset(column, row) + 1] = attribute;
-  }
+  console::paintAttributes(o.leftColumn, row, o.rightColumn - o.leftColumn + 1, attribute);
 }
 
 void showBar(int row) {
@@ -262,12 +241,12 @@ bool pickLines(OutputRequest& request) {
       return false;
     }
     if (key == Key::F9) {
-      bool& selected = request.lineSelected[lineIndexOf(row)];
+      bool& selected = request.lineSelected[cardFile.outline.lineIndexOfRow(row)];
       selected = !selected;
       writeMark(row, selected);
     } else if (key == Key::Up || key == Key::Down) {
       removeBar(row);
-      row = neighbourLine(row, key == Key::Up ? -1 : +1);
+      row = cardFile.outline.neighbourTextRow(row, key == Key::Up ? -1 : +1);
     }
   }
   removeBar(row);

@@ -213,7 +213,7 @@ bool reportNothingFound() {
   console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg,
                         settings.taggedOnly
                             ? "   Tagged card not found!                       Press any key.    "
-                            : "   String not found!                            Press any key.    ");
+                            : search::StringNotFoundNotice);
   console::blankMessageRow(screen.messageRow);
   return console::waitKey() == console::Key::Esc;
 }

@@ -1,5 +1,5 @@
 // Small pieces the search shares between its prompts and its card walk:
-// reading screen cells, colouring them, and upper-casing text.
+// reading screen cells and upper-casing text.
 #pragma once
 
 #include <cstdint>
@@ -15,13 +15,6 @@ inline std::string screenText(int column, int row, int length) {
   std::string text;
   for (int i = 0; i < length; ++i) text += static_cast<char>(platform::charAt(column + i, row));
   return text;
-}
-
-// Gives `length` cells of a row a new attribute; their characters stay.
-inline void paintCells(int column, int row, int length, std::uint8_t attribute) {
-  for (int i = 0; i < length; ++i) {
-    platform::video.memory[platform::cellOffset(column + i, row) + 1] = attribute;
-  }
 }
 
 // Only a to z change; every other byte stays as it is.

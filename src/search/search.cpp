@@ -37,8 +37,6 @@ constexpr std::string_view SearchingMessage =
     "                         ...Searching...                          ";
 constexpr std::string_view TaggingMessage =
     "                    ...Searching and Tagging...                   ";
-constexpr std::string_view StringNotFoundNotice =
-    "   String not found!                            Press any key.    ";
 constexpr std::string_view NoTaggedCardsNotice =
     "   No tagged cards found!                       Press any key.    ";
 
@@ -190,7 +188,7 @@ void highlightMatch(const Match& match) {
   shell::SearchHighlight& highlight = shell::app.searchHighlight;
   highlight = {true, rowOfLine(match.line), cardFile.outline.leftColumn + match.column,
                searchSettings.matchWidth};
-  paintCells(highlight.column, highlight.row, highlight.length,
+  console::paintAttributes(highlight.column, highlight.row, highlight.length,
              console::attribute(screen.scheme.foundFg, screen.scheme.foundBg));
 }
 
@@ -218,15 +216,19 @@ Outcome searchOnce(bool stepFirst, int helpTopic) {
 // backward the walk goes on to the cards that can.
 Outcome searchAndTag(const CommandStart& start, int helpTopic) {
   showProgress(TaggingMessage);
-  bool matched = false;
+  int tagged = 0;
   Match match = findMatch(false, helpTopic);
   for (; match.column != NotFound; match = findMatch(true, helpTopic)) {
-    matched = true;
     const int number = cardfile::cardNumber();
-    if (number > LastTaggableCard && !searchSettings.backward) break;
+    if (number > LastTaggableCard) {
+      if (searchSettings.backward) continue;
+      break;
+    }
     cardfile::setTag(number, true);
+    ++tagged;
   }
-  if (!matched) {
+  // Matches only on cards that cannot carry a tag tagged nothing.
+  if (tagged == 0) {
     reportIfNothingFound(match);
     return Outcome::NothingShown;
   }

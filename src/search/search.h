@@ -32,6 +32,10 @@ struct SearchSettings {
 
 extern SearchSettings searchSettings;
 
+// The notice of a search, or of an output selection, that found nothing.
+constexpr std::string_view StringNotFoundNotice =
+    "   String not found!                            Press any key.    ";
+
 // S or F5 (NewSearch) and Ctrl-L (RepeatSearch): help topic 31 from the
 // main screen, 3 from the card editor. A found card is shown with its hit
 // highlighted (shell::app.searchHighlight); option "+" tags every match,

@@ -122,26 +122,9 @@ PromptResult askOptions(int helpTopic) {
   return cancelled ? PromptResult::Cancelled : PromptResult::Confirmed;
 }
 
-// Card lines are counted from the first card row, divider rows left out.
-int lineOfRow(int row) {
-  const cardfile::CardOutline& o = cardfile::cardFile.outline;
-  int dividersAbove = 0;
-  for (int i = 0; i < o.dividerCount; ++i) dividersAbove += o.dividerRows[i] < row ? 1 : 0;
-  return row - o.firstRow - dividersAbove;
-}
-
-// The next card row in `direction` (divider rows skipped), or `row` itself
-// at the top or bottom of the card.
-int neighbourCardRow(int row, int direction) {
-  const cardfile::CardOutline& o = cardfile::cardFile.outline;
-  int next = row + direction;
-  while (o.isDividerRow(next)) next += direction;
-  return next < o.firstRow || next > o.lastRow ? row : next;
-}
-
 void paintChooserBar(std::uint8_t attribute) {
   const cardfile::CardOutline& o = cardfile::cardFile.outline;
-  paintCells(o.leftColumn, searchSettings.chooserRow, o.rightColumn - o.leftColumn + 1, attribute);
+  console::paintAttributes(o.leftColumn, searchSettings.chooserRow, o.rightColumn - o.leftColumn + 1, attribute);
 }
 
 // The bar stays where it was left for the next search.
@@ -159,7 +142,7 @@ PromptResult chooseLine() {
       case console::Key::Esc:
       case console::Key::Enter:
         paintChooserBar(textAttribute);
-        s.chosenLine = lineOfRow(s.chooserRow);
+        s.chosenLine = cardfile::cardFile.outline.lineIndexOfRow(s.chooserRow);
         return key == Esc ? PromptResult::Cancelled : PromptResult::Confirmed;
       case console::Key::F1:
         console::showHelp(ChooserHelpTopic);
@@ -167,7 +150,7 @@ PromptResult chooseLine() {
       case console::Key::Up:
       case console::Key::Down:
         paintChooserBar(textAttribute);
-        s.chooserRow = neighbourCardRow(s.chooserRow, key == console::Key::Up ? -1 : +1);
+        s.chooserRow = cardfile::cardFile.outline.neighbourTextRow(s.chooserRow, key == console::Key::Up ? -1 : +1);
         break;
       default:
         break;

@@ -297,10 +297,7 @@ void mainLoopTurn() {
 void removeSearchHighlight() {
   SearchHighlight& highlight = app.searchHighlight;
   if (!highlight.pending) return;
-  for (int i = 0; i < highlight.length; ++i) {
-    const int offset = platform::cellOffset(highlight.column, highlight.row) + i * 2 + 1;
-    if (offset < platform::VideoBytes) platform::video.memory[offset] = screen.textAttribute;
-  }
+  console::paintAttributes(highlight.column, highlight.row, highlight.length, screen.textAttribute);
   highlight.pending = false;
 }
 
