@@ -59,7 +59,7 @@ void deleteTaggedCards() {
   if (!confirmed(DeleteTaggedQuestion) || !anyTagSet()) return;
   console::writeMessage(screen.promptRow, screen.scheme.statusFg, screen.scheme.statusBg, DeletingTaggedMessage);
   Record buffer{};
-  const dos::Handle utility = startUtilityFile(buffer.data());
+  const dos::Handle utility = startUtilityFile();
   copyUntaggedCards(utility, buffer);
   commitUtilityFile(utility);
   clearTags();

@@ -1,5 +1,7 @@
 #include "cardfile/commit.h"
 
+#include <array>
+
 #include "cardfile/current_file.h"
 #include "console/notices.h"
 #include "platform/dos_replace.h"
@@ -28,11 +30,22 @@ dos::Handle createUtilityOrFail(const std::string& name) {
   return handle;
 }
 
-dos::Handle startUtilityFile(std::uint8_t* buffer) {
+dos::Handle openUtilityOrFail(const std::string& name) {
+  const dos::Handle handle = dos::openRead(name);
+  if (handle == 0) console::fatalError(console::CannotOpenUtilityFile);
+  return handle;
+}
+
+void copyHeaderOrFail(dos::Handle from, dos::Handle to, int readFailureCode) {
+  std::array<std::uint8_t, MaxRecordSize> header;
+  if (!dos::seekTo(from, 0)) console::fatalError(readFailureCode);
+  readOrFail(from, header.data(), cardFile.firstCardOffset, readFailureCode);
+  writeUtilityOrFail(to, header.data(), cardFile.firstCardOffset);
+}
+
+dos::Handle startUtilityFile() {
   const dos::Handle utility = createUtilityOrFail(cardFile.tempName);
-  if (!dos::seekTo(cardFile.handle, 0)) console::fatalError(console::CannotReadDataFile);
-  readOrFail(cardFile.handle, buffer, cardFile.firstCardOffset);
-  writeUtilityOrFail(utility, buffer, cardFile.firstCardOffset);
+  copyHeaderOrFail(cardFile.handle, utility);
   return utility;
 }
 

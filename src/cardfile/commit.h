@@ -23,9 +23,14 @@ void readOrFail(platform::dos::Handle handle, std::uint8_t* into, int count, int
 void writeUtilityOrFail(platform::dos::Handle utility, const std::uint8_t* bytes, int count);
 // A new, empty file, or "Cannot open utility file".
 platform::dos::Handle createUtilityOrFail(const std::string& name);
+// An existing utility file open for reading, or "Cannot open utility file".
+platform::dos::Handle openUtilityOrFail(const std::string& name);
+// Copies the current file's header (firstCardOffset bytes) from the start
+// of `from` to `to`; `from` is left positioned at card 1.
+void copyHeaderOrFail(platform::dos::Handle from, platform::dos::Handle to, int readFailureCode = 10);
 // Creates the utility file (tempName) and copies the card file's header
-// into it through `buffer`; the card file is left positioned at card 1.
-platform::dos::Handle startUtilityFile(std::uint8_t* buffer);
+// into it; the card file is left positioned at card 1.
+platform::dos::Handle startUtilityFile();
 
 // Exchanges the utility file, open for writing as `utility`, for the card
 // file: closes both, keeps the old card file as backupName and the new one

@@ -67,14 +67,14 @@ void showLines() {
   }
 }
 
+}  // namespace
+
 void showTagIndicator() {
   const CardOutline& o = cardFile.outline;
   const char* text = isTagged(cardNumber()) ? "Tagged" : "      ";
   console::putText(o.leftColumn - 22, o.firstRow - 1, screen.scheme.statusFg, screen.scheme.statusBg,
                    text);
 }
-
-}  // namespace
 
 void showCardNumber() {
   const int fg = screen.scheme.statusFg;

@@ -41,5 +41,8 @@ void lastCard();
 // Draws the current card's text, its tag indicator and its number.
 void showCard();
 void showCardNumber();
+// "Tagged" beside the top border when the current card carries a tag,
+// blanks otherwise.
+void showTagIndicator();
 
 }  // namespace cardfile

@@ -91,7 +91,7 @@ int insertCard(std::span<const std::uint8_t> record) {
   if (!key) return -1;
 
   TransferBlock block = allocateTransferBlock();
-  const dos::Handle utility = startUtilityFile(block.get());
+  const dos::Handle utility = startUtilityFile();
   const bool sorted = o.fileType != static_cast<std::uint8_t>(FileType::Basic);
   bool placed = false;
   file.currentOffset = file.firstCardOffset;
@@ -134,7 +134,7 @@ int deleteCard() {
   const int size = o.recordSize;
   TransferBlock block = allocateTransferBlock();
   showProgress(DeletingMessage);
-  const dos::Handle utility = startUtilityFile(block.get());
+  const dos::Handle utility = startUtilityFile();
   std::int32_t offset = file.firstCardOffset;
   bool found = false;
   copyCards(block.get(), utility, [&](std::uint8_t* chunk, int length) {

@@ -76,11 +76,6 @@ void readAt(dos::Handle handle, std::int32_t offset, std::uint8_t* into, int cou
   readOrFail(handle, into, count);
 }
 
-dos::Handle openOrFail(const std::string& name) {
-  const dos::Handle handle = dos::openRead(name);
-  if (handle == 0) console::fatalError(console::CannotOpenUtilityFile);
-  return handle;
-}
 
 bool fileExists(const std::string& name) {
   const dos::Handle handle = dos::openRead(name);
@@ -122,7 +117,7 @@ class UtilitySort {
   int run() {
     runBlock_ = allocateTransferBlock();
     copyBlock_ = allocateTransferBlock();
-    input_ = openOrFail(path_);
+    input_ = openUtilityOrFail(path_);
     makeRunNames();
     const std::int32_t length = dos::fileLength(input_);
     if (length < 0) console::fatalError(console::CannotReadDataFile);
@@ -198,8 +193,7 @@ class UtilitySort {
   bool mergeRuns(int runCount) {
     runCount_ = runCount;
     output_ = createUtilityOrFail(outputName_);
-    readAt(input_, 0, copyBlock_.get(), layout_.header);
-    writeUtilityOrFail(output_, copyBlock_.get(), layout_.header);
+    copyHeaderOrFail(input_, output_);
     for (int i = 0; i < runCount_; ++i) openRun(runs_[i]);
     bool complete = true;
     int buffered = 0;
@@ -222,7 +216,7 @@ class UtilitySort {
   }
 
   void openRun(Run& run) {
-    run.handle = openOrFail(run.name);
+    run.handle = openUtilityOrFail(run.name);
     run.length = dos::fileLength(run.handle);
     if (run.length < 0) console::fatalError(console::CannotReadDataFile);
     run.head.resize(layout_.lineBytes);

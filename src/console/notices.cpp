@@ -1,7 +1,9 @@
 #include "console/notices.h"
 
+#include <cstdint>
 #include <string>
 
+#include "console/help.h"
 #include "console/screen.h"
 #include "platform/video.h"
 #include "shell/app.h"
@@ -17,9 +19,12 @@ void showNotice(int row, int foreground, int background, std::string_view text) 
   waitKey();
 }
 
-Answer waitForYesNo() {
+Answer waitForYesNo(int helpTopic) {
   for (;;) {
     switch (waitKey()) {
+      case Key::F1:
+        showHelp(helpTopic);
+        break;
       case Key::UpperY:
       case Key::LowerY:
         return Answer::Yes;
@@ -43,11 +48,14 @@ long readNumberField(int row, int firstColumn, int lastColumn) {
     negative = at(column) == '-';
     ++column;
   }
-  long value = 0;
+  // The value wraps around in 32 bits, so a caller that keeps only the low
+  // bits of a long entry gets exactly those bits.
+  std::uint32_t value = 0;
   for (; column <= lastColumn && at(column) >= '0' && at(column) <= '9'; ++column) {
-    if (value < 100000000L) value = value * 10 + (at(column) - '0');
+    value = value * 10 + static_cast<std::uint32_t>(at(column) - '0');
   }
-  return negative ? -value : value;
+  const auto signedValue = static_cast<std::int32_t>(negative ? 0u - value : value);
+  return signedValue;
 }
 
 std::string_view fatalMessage(int code) {

@@ -25,12 +25,13 @@ void writeKeysLine(std::string_view text);
 void showNotice(int row, int foreground, int background, std::string_view text);
 
 enum class Answer { Yes, No, Cancel };
-// Waits for Y, y, N, n or Esc; every other key is ignored.
-Answer waitForYesNo();
+// Waits for Y, y, N, n or Esc; every other key is ignored, but F1 shows
+// the help pages of `helpTopic` (none for topic 0) and waits again.
+Answer waitForYesNo(int helpTopic = 0);
 
 // Reads the cells of a field back from the screen as a decimal number:
 // leading blanks skipped, an optional sign, digits up to the first
-// non-digit; no digits give 0.
+// non-digit; no digits give 0. A value past 32 bits wraps around.
 long readNumberField(int row, int firstColumn, int lastColumn);
 
 enum FatalCode {

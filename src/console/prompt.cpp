@@ -1,5 +1,7 @@
 #include "console/prompt.h"
 
+#include "console/notices.h"
+
 #include <algorithm>
 
 #include "cardfile/current_file.h"
@@ -71,6 +73,15 @@ std::string readFieldWithoutBlanks(int row, int firstColumn, int lastColumn) {
     if (character != ' ') text += character;
   }
   return text;
+}
+
+}  // namespace console
+
+namespace console {
+
+std::optional<long> askNumberInField(const PromptField& field, int helpTopic) {
+  if (promptInField(field, helpTopic) == Key::Esc) return std::nullopt;
+  return readNumberField(field.row, field.firstColumn, field.lastColumn.value_or(field.firstColumn));
 }
 
 }  // namespace console

@@ -42,6 +42,10 @@ struct PromptField {
 KeyCode promptInField(const PromptField& field, int helpTopic,
                       std::optional<int> preFilledLength = std::nullopt);
 
+// promptInField on a field that must have a last column, read back as a
+// decimal number; nothing on Esc.
+std::optional<long> askNumberInField(const PromptField& field, int helpTopic);
+
 // The characters of a row from firstColumn to lastColumn, every blank
 // dropped (file names and directory paths are read so).
 std::string readFieldWithoutBlanks(int row, int firstColumn, int lastColumn);

@@ -196,32 +196,16 @@ std::optional<bool> askWhetherToReorder() {
   console::writeKeysLine(console::HelpEscQuitKeys);
   showText(screen.promptRow, ReorderQuestionText);
   console::hideCursor();
-  for (;;) {
-    switch (console::waitKey()) {
-      case Key::UpperY:
-      case Key::LowerY:
-        return true;
-      case Key::UpperN:
-      case Key::LowerN:
-        return false;
-      case Key::Esc:
-        return std::nullopt;
-      case Key::F1:
-        console::showHelp(ReorderQuestionHelpTopic);
-        break;
-      default:
-        break;
-    }
-  }
+  const console::Answer answer = console::waitForYesNo(ReorderQuestionHelpTopic);
+  if (answer == console::Answer::Cancel) return std::nullopt;
+  return answer == console::Answer::Yes;
 }
 
 // A line number typed into its two-column field of the message row;
 // nothing on Esc.
 std::optional<long> askLineNumber(int firstColumn) {
-  const int lastColumn = firstColumn + LineNumberWidth - 1;
-  const console::PromptField field{screen.messageRow, firstColumn, lastColumn};
-  if (console::promptInField(field, ReorderPairsHelpTopic) == Key::Esc) return std::nullopt;
-  return console::readNumberField(screen.messageRow, firstColumn, lastColumn);
+  return console::askNumberInField({screen.messageRow, firstColumn, firstColumn + LineNumberWidth - 1},
+                                   ReorderPairsHelpTopic);
 }
 
 bool isLineNumber(long number) { return number >= 1 && number <= cardfile::MaxCardRows; }
@@ -262,13 +246,9 @@ bool chooseInput(InputFile& input) {
 
 // ---- Copying the input into the copy file ----
 
-// Copies the current file's header (the same in every utility file) from
-// the start of `from`.
+// Every utility file of the merge starts with the current file's header.
 void copyHeader(dos::Handle from, dos::Handle to) {
-  std::array<std::uint8_t, cardfile::MaxRecordSize> header;
-  if (!dos::seekTo(from, 0)) console::fatalError(console::CannotReadInputFile);
-  cardfile::readOrFail(from, header.data(), cardFile.firstCardOffset, console::CannotReadInputFile);
-  cardfile::writeUtilityOrFail(to, header.data(), cardFile.firstCardOffset);
+  cardfile::copyHeaderOrFail(from, to, console::CannotReadInputFile);
 }
 
 // A card whose first line is blank after the re-ordering is left out.
@@ -322,8 +302,7 @@ Outcome copyInput(InputFile& input, const std::string& copyName) {
 // copy takes its place.
 void putCopyInPlace(const UtilityNames& names) {
   showProgress(screen.messageRow, RenamingText);
-  const dos::Handle copy = dos::openRead(names.copy);
-  if (copy == 0) console::fatalError(console::CannotOpenUtilityFile);
+  const dos::Handle copy = cardfile::openUtilityOrFail(names.copy);
   cardfile::commitNewVersion(copy, names.copy, names.merge);
   dos::deleteFile(names.merge);
 }
@@ -400,8 +379,7 @@ Outcome combineWithCurrentFile(const UtilityNames& names) {
   cardfile::TransferBlock block = cardfile::allocateTransferBlock();
   showProgress(screen.messageRow, CombiningText);
   MergeBuffer merged{cardfile::createUtilityOrFail(names.merge), std::move(block), dos::BlockSize / recordSize()};
-  const dos::Handle copy = dos::openRead(names.copy);
-  if (copy == 0) console::fatalError(console::CannotOpenUtilityFile);
+  const dos::Handle copy = cardfile::openUtilityOrFail(names.copy);
   copyHeader(copy, merged.file);
 
   CardStream current = openCardStream(cardFile.handle, cardFile.endOffset, console::CannotReadDataFile);

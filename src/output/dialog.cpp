@@ -65,9 +65,6 @@ int choiceDigit(KeyCode key) {
   return 0;
 }
 
-bool isYes(KeyCode key) { return key == Key::UpperY || key == Key::LowerY; }
-bool isNo(KeyCode key) { return key == Key::UpperN || key == Key::LowerN; }
-
 // Waits for Esc or a key that `accepts` takes and returns it; F1 shows the
 // topic's help, every other key is ignored.
 template <typename Accepts>
@@ -88,12 +85,6 @@ std::optional<int> waitForNumberedChoice(int count, int helpTopic) {
       waitForAnswer(helpTopic, [count](KeyCode k) { return choiceDigit(k) >= 1 && choiceDigit(k) <= count; });
   if (key == Key::Esc) return std::nullopt;
   return choiceDigit(key);
-}
-
-console::Answer waitForYesNoWithHelp(int helpTopic) {
-  const KeyCode key = waitForAnswer(helpTopic, [](KeyCode k) { return isYes(k) || isNo(k); });
-  if (key == Key::Esc) return console::Answer::Cancel;
-  return isYes(key) ? console::Answer::Yes : console::Answer::No;
 }
 
 std::optional<int> askNumberedChoice(std::string_view question, std::string_view choices, int count,
@@ -257,7 +248,7 @@ bool pickLines(OutputRequest& request) {
 
 bool askLineSelection(OutputRequest& request) {
   ask("Do you wish to select the card lines for output (Y/N)?            ");
-  const console::Answer answer = waitForYesNoWithHelp(LineChoiceHelpTopic);
+  const console::Answer answer = console::waitForYesNo(LineChoiceHelpTopic);
   if (answer == console::Answer::Cancel) return false;
   request.selectLines = answer == console::Answer::Yes;
   return !request.selectLines || pickLines(request);
@@ -266,9 +257,7 @@ bool askLineSelection(OutputRequest& request) {
 // A line number typed into the two columns from `column` on the message
 // row; nothing on Esc.
 std::optional<long> askLineNumber(int column) {
-  const console::PromptField field{screen.messageRow, column, column + 1};
-  if (console::promptInField(field, LineNumberHelpTopic) == Key::Esc) return std::nullopt;
-  return console::readNumberField(screen.messageRow, column, column + 1);
+  return console::askNumberInField({screen.messageRow, column, column + 1}, LineNumberHelpTopic);
 }
 
 bool isLineNumber(long number) { return number >= 1 && number <= cardFile.outline.lineCount; }
@@ -294,7 +283,7 @@ bool readLinePairs(LineMap& lineMap) {
 bool askReordering(OutputRequest& request) {
   request.lineMap = identityLineMap();
   ask("Do you wish to output re-ordered card lines (Y/N)?                ");
-  const console::Answer answer = waitForYesNoWithHelp(ReorderHelpTopic);
+  const console::Answer answer = console::waitForYesNo(ReorderHelpTopic);
   if (answer == console::Answer::Cancel) return false;
   request.reorder = answer == console::Answer::Yes;
   if (!request.reorder) return true;

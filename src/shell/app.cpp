@@ -143,10 +143,9 @@ constexpr int MainSearchHelpTopic = 31;
 // The card area of a file that holds no card: blank text, no tag
 // indicator, card number 1.
 void showNoCards() {
-  const cardfile::CardOutline& o = cardfile::cardFile.outline;
   cardform::clearCardText();
-  putText(o.leftColumn - 22, o.firstRow - 1, screen.scheme.statusFg, screen.scheme.statusBg, "      ");
-  putText(56, screen.statusRow, screen.scheme.statusFg, screen.scheme.statusBg, "1      ");
+  cardfile::showTagIndicator();
+  cardfile::showCardNumber();
 }
 
 // F10: delete the tagged cards, then show the first card.

@@ -98,6 +98,9 @@ TEST(ConsoleQuestions, NumbersAreReadBackFromTheScreen) {
     console::putText(20, 0, 7, 0, c.field);
     EXPECT_EQ(console::readNumberField(0, 20, 25), c.value) << c.field;
   }
+  Scenario s;
+  console::putText(20, 0, 7, 0, "4295032833");  // 2^32 + 65537: the low 16 bits are 1
+  EXPECT_EQ(static_cast<std::int16_t>(console::readNumberField(0, 20, 29)), 1);
 }
 
 TEST(ConsoleFatalError, ShowsItsMessageWaitsForAKeyAndLeaves) {
