@@ -120,12 +120,20 @@ struct Cell {
   std::uint8_t attribute;
 };
 
+// Cells off the screen (a cursor left hidden on row 25) read as blanks and
+// take no writes, so no key can reach outside the screen memory.
+bool onScreen(int column, int row) {
+  return column >= 0 && column < platform::ScreenColumns && row >= 0 && row < platform::ScreenRows;
+}
+
 Cell cellAt(int column, int row) {
+  if (!onScreen(column, row)) return {' ', screen.textAttribute};
   const int offset = platform::cellOffset(column, row);
   return {platform::video.memory[offset], platform::video.memory[offset + 1]};
 }
 
 void putCell(int column, int row, Cell cell) {
+  if (!onScreen(column, row)) return;
   const int offset = platform::cellOffset(column, row);
   platform::video.memory[offset] = cell.character;
   platform::video.memory[offset + 1] = cell.attribute;

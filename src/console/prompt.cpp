@@ -53,12 +53,18 @@ KeyCode promptInput(int helpTopic, std::optional<int> preFilledLength) {
   return key;
 }
 
+// A field that ends at the card's right text column still keeps a few
+// columns of its own when a narrow card ends left of it, so it can always
+// take an answer.
+constexpr int NarrowestOpenField = 3;
+
 KeyCode promptInField(const PromptField& field, int helpTopic, std::optional<int> preFilledLength) {
   cardfile::CardOutline& columns = textColumns();
   const int savedLeft = columns.leftColumn;
   const int savedRight = columns.rightColumn;
   columns.leftColumn = field.firstColumn;
-  columns.rightColumn = field.lastColumn.value_or(savedRight);
+  columns.rightColumn =
+      field.lastColumn.value_or(std::max(savedRight, field.firstColumn + NarrowestOpenField - 1));
   setCursor(field.firstColumn, field.row);
   const KeyCode key = promptInput(helpTopic, preFilledLength);
   columns.leftColumn = savedLeft;

@@ -139,6 +139,13 @@ TEST(PromptInput, FieldWithoutALastColumnEndsAtTheCardsRightTextColumn) {
   EXPECT_EQ(cardfile::cardFile.outline.rightColumn, 40);
 }
 
+TEST(PromptInput, FieldRightOfANarrowCardStillTakesAnAnswer) {
+  Scenario s;
+  cardfile::cardFile.outline.rightColumn = 49;  // a one-column card, centred
+  EXPECT_EQ(prompt(s, {Row, 58, std::nullopt}, "", "1234{Enter}").field, "124");
+  EXPECT_EQ(cardfile::cardFile.outline.rightColumn, 49);
+}
+
 TEST(PromptInput, FieldWithALastColumnOfItsOwn) {
   Scenario s;
   EXPECT_EQ(prompt(s, {Row, 19, 22}, "", "abcdef{Enter}").field, "abcf");
