@@ -1,6 +1,7 @@
 #include "platform/dos_replace.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -58,6 +59,13 @@ void flushDirectoryOf(const fs::path& path) {
   ::close(fd);
 }
 
+// The new version keeps the old one's permissions, so a save never opens a
+// private card file to others.
+void takeOverPermissions(const fs::path& from, const fs::path& to) {
+  struct stat old;
+  if (::stat(from.c_str(), &old) == 0) ::chmod(to.c_str(), old.st_mode & 07777);
+}
+
 bool keepAsBackup(const fs::path& target, const fs::path& backup) {
   return ::link(target.c_str(), backup.c_str()) == 0 || copyFlushed(target, backup);
 }
@@ -72,6 +80,7 @@ bool copyFlushed(const fs::path& from, const fs::path& to) {
     ::close(in);
     return false;
   }
+  takeOverPermissions(from, to);
   bool copied = copyContents(in, out);
   copied = fsync(out) == 0 && copied;
   copied = ::close(out) == 0 && copied;
@@ -86,6 +95,7 @@ bool replaceKeepingBackup(const std::string& newFile, const std::string& target,
   const auto backupPath = hostPath(backup);
   if (!newPath || !targetPath || !backupPath) return false;
 
+  takeOverPermissions(*targetPath, *newPath);
   ::unlink(backupPath->c_str());
   reached(ReplaceStep::OldBackupDeleted);
   if (keepAsBackup(*targetPath, *backupPath)) flushDirectoryOf(*backupPath);

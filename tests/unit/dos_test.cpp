@@ -265,6 +265,14 @@ TEST_F(DosFiles, DeleteRemovesRegularFilesOnly) {
   EXPECT_EQ(entries(root_), (std::set<std::string>{"DIR.BAK"}));
 }
 
+TEST_F(DosFiles, ReplaceKeepsThePermissionsOfTheOldVersion) {
+  put(root_ / "CARD.EDK", "old");
+  put(root_ / "CARD.$$$", "new");
+  fs::permissions(root_ / "CARD.EDK", fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(dos::replaceKeepingBackup("CARD.$$$", "CARD.EDK", "CARD.BAK"));
+  EXPECT_EQ(fs::status(root_ / "CARD.EDK").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(DosFiles, ReplaceKeepsTheOldVersionAsBackup) {
   put(root_ / "phone.edk", "version 1");
   put(root_ / "PHONE.BAK", "version 0");
