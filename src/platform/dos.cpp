@@ -152,10 +152,28 @@ std::optional<std::string> findEntry(const fs::path& directory, const std::strin
   return found;
 }
 
-fs::path hostPathOf(const DosPath& path) {
-  fs::path result = *dos.hostRoot[path.drive];
+// True when `path`, with every symbolic link in it followed, still lies in
+// `root`: a link inside a drive can never lead a name out of it.
+bool liesWithin(const fs::path& path, const fs::path& root) {
+  std::error_code error;
+  const fs::path real = fs::weakly_canonical(path, error);
+  const fs::path realRoot = fs::weakly_canonical(root, error);
+  if (error) return false;
+  auto r = realRoot.begin();
+  for (auto p = real.begin(); r != realRoot.end(); ++p, ++r) {
+    if (p == real.end() || *p != *r) return r == realRoot.end() || r->empty();
+  }
+  return true;
+}
+
+// The host path of a parsed name; empty when links would take it outside
+// its drive's directory.
+std::optional<fs::path> hostPathOf(const DosPath& path) {
+  const fs::path& root = *dos.hostRoot[path.drive];
+  fs::path result = root;
   for (const std::string& component : path.components)
     result /= findEntry(result, component).value_or(component);
+  if (!liesWithin(result, root)) return std::nullopt;
   return result;
 }
 
@@ -209,7 +227,7 @@ int openForReading(const std::string& name) {
 // existing "phone.edk" the file truncated for "PHONE.EDK".
 int openForWriting(const std::string& name) {
   const auto path = resolve(name);
-  return path ? openHost(*path, O_RDWR | O_CREAT | O_TRUNC, 0666) : -1;
+  return path ? openHost(*path, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666) : -1;
 }
 
 bool writeAll(int fd, const char* data, std::size_t count) {
@@ -592,10 +610,10 @@ bool renameFile(const std::string& from, const std::string& to) {
   const auto target = parseName(to);
   // As on DOS, a rename stays on its drive.
   if (!source || !target || source->drive != target->drive) return false;
-  const fs::path sourcePath = hostPathOf(*source);
-  const fs::path targetPath = hostPathOf(*target);
-  if (!entryExists(sourcePath) || entryExists(targetPath)) return false;
-  return renameNoReplace(sourcePath, targetPath);
+  const auto sourcePath = hostPathOf(*source);
+  const auto targetPath = hostPathOf(*target);
+  if (!sourcePath || !targetPath || !entryExists(*sourcePath) || entryExists(*targetPath)) return false;
+  return renameNoReplace(*sourcePath, *targetPath);
 }
 
 std::unique_ptr<TextStream> openTextWrite(const std::string& name) {
@@ -618,17 +636,17 @@ std::vector<std::string> findFiles(const std::string& pattern) {
   const std::string where = split == std::string::npos ? std::string() : pattern.substr(0, split + 1);
   const std::string form = patternForm(split == std::string::npos ? pattern : pattern.substr(split + 1));
   const auto directory = parseName(where.empty() ? std::string(".") : where);
-  if (!directory) return {};
-  const fs::path hostDirectory = hostPathOf(*directory);
+  const auto hostDirectory = directory ? hostPathOf(*directory) : std::nullopt;
+  if (!hostDirectory) return {};
 
   std::vector<std::string> names;
-  DIR* stream = opendir(hostDirectory.c_str());
+  DIR* stream = opendir(hostDirectory->c_str());
   if (stream == nullptr) return names;
   while (const dirent* entry = readdir(stream)) {
     const std::string name = entry->d_name;
     if (!validShortName(name)) continue;  // also passes over "." and hidden files
     const std::string dosName = upperText(name);
-    if (!matchesPattern(dosName, form) || !isRegularFile(hostDirectory / name)) continue;
+    if (!matchesPattern(dosName, form) || !isRegularFile(*hostDirectory / name)) continue;
     if (std::find(names.begin(), names.end(), dosName) == names.end()) names.push_back(dosName);
   }
   closedir(stream);
@@ -650,7 +668,8 @@ std::optional<std::string> currentDirectory() {
 
 bool changeDirectory(const std::string& path) {
   auto target = parseName(path);
-  if (!target || !isDirectory(hostPathOf(*target))) return false;
+  const auto hostDirectory = target ? hostPathOf(*target) : std::nullopt;
+  if (!hostDirectory || !isDirectory(*hostDirectory)) return false;
   for (std::string& component : target->components) component = upperText(component);
   const auto previous = std::move(dos.directory[target->drive]);
   dos.directory[target->drive] = std::move(target->components);

@@ -119,6 +119,26 @@ TEST_F(DosNames, NoNameLeavesTheDrive) {
   EXPECT_EQ(entries(scratch_), (std::set<std::string>{"SECRET.TXT", "c"}));
 }
 
+TEST_F(DosNames, LinksCannotLeadOutOfTheDrive) {
+  put(scratch_ / "outside" / "SECRET.TXT", "secret");
+  fs::create_directory_symlink(scratch_ / "outside", root_ / "LINK");
+  fs::create_symlink(scratch_ / "outside" / "SECRET.TXT", root_ / "SECRET.TXT");
+  fs::create_symlink(scratch_ / "outside" / "NEW.TXT", root_ / "NEW.TXT");  // dangling
+  put(root_ / "INSIDE.TXT", "inside");
+  fs::create_symlink(root_ / "INSIDE.TXT", root_ / "ALIAS.TXT");
+
+  EXPECT_EQ(dos::openRead("LINK\\SECRET.TXT"), 0);
+  EXPECT_EQ(dos::openRead("SECRET.TXT"), 0);
+  EXPECT_EQ(dos::createFile("SECRET.TXT"), 0);
+  EXPECT_EQ(dos::createFile("NEW.TXT"), 0);
+  EXPECT_FALSE(dos::changeDirectory("LINK"));
+  EXPECT_EQ(get(scratch_ / "outside" / "SECRET.TXT"), "secret");
+  EXPECT_FALSE(fs::exists(scratch_ / "outside" / "NEW.TXT"));
+  const dos::Handle alias = dos::openRead("ALIAS.TXT");  // a link that stays inside is fine
+  EXPECT_NE(alias, 0);
+  dos::closeFile(alias);
+}
+
 TEST_F(DosNames, NamesDosWouldRefuseGiveNoPath) {
   const std::string refused[] = {
       "", std::string("A\0B.EDK", 7), "*.EDK", "A?.EDK", "X:Y:Z", "C:A:B",
