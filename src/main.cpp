@@ -120,6 +120,8 @@ int main(int argc, char** argv) {
   }
   try {
     return first == "--keys" ? showKeys() : runEverdeck(arguments);
+  } catch (const platform::ProgramExit& exit) {  // the terminal went away
+    return exit.code;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "everdeck: %s\n", error.what());
     return 1;

@@ -1,5 +1,7 @@
 #include "platform/terminal/tty_host.h"
 
+#include <array>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -28,6 +30,7 @@ struct TerminalState {
   volatile sig_atomic_t raw = 0;
   int wakeRead = -1;  // a resize writes a byte here so that poll() wakes up
   int wakeWrite = -1;
+  volatile sig_atomic_t continued = 0;  // set when the program goes on after a stop
 };
 
 TerminalState terminal;
@@ -38,8 +41,18 @@ TerminalState terminal;
 constexpr char EnterSequence[] = "\x1b[?1049h\x1b[?1036;1039s\x1b[?1036;1039h";
 constexpr char LeaveSequence[] = "\x1b[0m\x1b[?25h\x1b[?1036;1039r\x1b[?1049l";
 
-constexpr int TerminationSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every signal whose default would end the program with the terminal
+// still raw; the crash signals run their handler on a stack of its own, so
+// that a stack overflow still puts the terminal back.
+constexpr int TerminationSignals[] = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGALRM,
+                                      SIGUSR1, SIGUSR2,   SIGPROF, SIGVTALRM, SIGPWR};
+constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU};
+// A write past the file-size limit or into a closed pipe must fail (and be
+// reported as the write error it is) instead of killing the program. A
+// caught signal, unlike an ignored one, is back to its default in a child.
+constexpr int WriteFailureSignals[] = {SIGXFSZ, SIGPIPE};
+// A stop from outside puts the terminal back first; going on takes it again.
+constexpr int StopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 // Async-signal-safe. Waits out a terminal left in non-blocking mode.
 void writeAll(const char* data, std::size_t size) {
@@ -101,6 +114,33 @@ void onFatalSignal(int signal) {
   errno = savedErrno;
 }
 
+void onStopSignal(int signal) {
+  const int savedErrno = errno;
+  restoreTerminal();
+  setDisposition(signal, SIG_DFL, 0);
+  sigset_t self;
+  sigemptyset(&self);
+  sigaddset(&self, signal);
+  sigprocmask(SIG_UNBLOCK, &self, nullptr);  // so that the stop happens now
+  raise(signal);
+  // Here the program goes on again: SIGCONT has woken it.
+  setDisposition(signal, onStopSignal, 0);
+  terminal.continued = 1;
+  const char wake = 0;
+  [[maybe_unused]] const ssize_t ignored = ::write(terminal.wakeWrite, &wake, 1);
+  errno = savedErrno;
+}
+
+void onWriteFailureSignal(int) {}
+
+void useAlternateSignalStack() {
+  static std::array<char, 64 * 1024> stack;
+  stack_t alternate{};
+  alternate.ss_sp = stack.data();
+  alternate.ss_size = stack.size();
+  sigaltstack(&alternate, nullptr);
+}
+
 void onResize(int) {
   const int savedErrno = errno;
   const char wake = 0;
@@ -125,7 +165,12 @@ void prepareProcess() {
   for (int signal : TerminationSignals) {
     if (!isIgnored(signal)) setDisposition(signal, onFatalSignal, 0);  // nohup stays in force
   }
-  for (int signal : CrashSignals) setDisposition(signal, onFatalSignal, 0);
+  useAlternateSignalStack();
+  for (int signal : CrashSignals) setDisposition(signal, onFatalSignal, SA_ONSTACK);
+  for (int signal : WriteFailureSignals) setDisposition(signal, onWriteFailureSignal, SA_RESTART);
+  for (int signal : StopSignals) {
+    if (!isIgnored(signal)) setDisposition(signal, onStopSignal, SA_RESTART);
+  }
   setDisposition(SIGWINCH, onResize, SA_RESTART);
   std::atexit(restoreTerminal);
   prepared = true;
@@ -214,17 +259,21 @@ TtyHost::TtyHost() : monochrome_(terminalIsMonochrome(std::getenv("TERM"), std::
 
 TtyHost::~TtyHost() { restoreTerminal(); }
 
+// While the size notice hides the screen, keys stay queued: nobody can
+// see what they would do.
 KeyCode TtyHost::pollKey() {
   present();
   pumpInput(0);
-  return decoder_.pop();
+  return showingSizeNotice_ ? 0 : decoder_.pop();
 }
 
 KeyCode TtyHost::waitKey() {
   for (;;) {
     present();
-    if (const KeyCode key = decoder_.pop()) return key;
-    pumpInput(escapeTimeoutMs());
+    if (!showingSizeNotice_) {
+      if (const KeyCode key = decoder_.pop()) return key;
+    }
+    pumpInput(showingSizeNotice_ ? -1 : escapeTimeoutMs());
   }
 }
 
@@ -256,9 +305,16 @@ void TtyHost::runCommandShell(const std::string& shellPath, const std::string& h
   reclaimForeground();
   enterRawMode();
   renderer_.invalidate();
+  showingSizeNotice_ = false;  // entering the alternate screen cleared the notice too
 }
 
 void TtyHost::present() {
+  if (terminal.continued) {
+    terminal.continued = 0;
+    enterRawMode();
+    renderer_.invalidate();
+    showingSizeNotice_ = false;
+  }
   winsize window{};
   Size size{ScreenColumns, ScreenRows};  // a terminal that will not tell gets the whole screen
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 && window.ws_col > 0 && window.ws_row > 0) {
