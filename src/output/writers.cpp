@@ -11,6 +11,7 @@
 #include "console/keyboard.h"
 #include "console/notices.h"
 #include "console/screen.h"
+#include "platform/dos_replace.h"
 #include "search/search.h"
 
 namespace output {
@@ -144,9 +145,11 @@ class Target {
   }
 
   // False when the file cannot be created; the printer is open already.
+  // A card file is written beside its name and takes the name only when
+  // it is complete, so an existing card file is never left half-written.
   bool open() {
     if (request_.target == OutputTarget::ToCardFile) {
-      cardFile_ = dos::createFile(request_.outputPath);
+      cardFile_ = dos::createFile(unfinishedName());
       return cardFile_ != 0;
     }
     if (request_.target == OutputTarget::ToTextFile) text_ = dos::openTextWrite(request_.outputPath);
@@ -167,16 +170,31 @@ class Target {
     if (request_.target == OutputTarget::ToPrinter) writeText(std::string(pages_.afterCard(), '\n'));
   }
 
-  void close() {
+  // Finishes the output; a stopped card file never takes its name.
+  void close(bool stopped) {
     if (request_.target == OutputTarget::ToPrinter) writeText(std::string(1, FormFeed));
-    if (cardFile_ != 0) {
-      dos::closeFile(cardFile_);
-      cardFile_ = 0;
-    }
+    if (cardFile_ != 0) finishCardFile(stopped);
     if (text_ && !text_->close()) cannotWrite();
   }
 
  private:
+  std::string unfinishedName() const {
+    dos::PathParts parts = dos::splitPath(request_.outputPath);
+    parts.extension = ".$$$";
+    return dos::joinPath(parts);
+  }
+
+  void finishCardFile(bool stopped) {
+    const bool flushed = dos::flushToDisk(cardFile_);
+    dos::closeFile(cardFile_);
+    cardFile_ = 0;
+    if (stopped) {
+      dos::deleteFile(unfinishedName());
+      return;
+    }
+    if (!flushed || !dos::replaceAtomically(unfinishedName(), request_.outputPath)) cannotWrite();
+  }
+
   void writeBytes(Record bytes) {
     const int size = static_cast<int>(bytes.size());
     if (dos::writeBytes(cardFile_, bytes.data(), size) != size) cannotWrite();
@@ -252,7 +270,7 @@ void writeOutput(const OutputRequest& request, std::unique_ptr<dos::TextStream> 
   if (toFile) showWritingToFile(request.outputPath);
   target.writeHeader(readHeader());
   const bool stopped = request.selectCards ? writeFoundCards(target) : writeAllCards(target);
-  target.close();
+  target.close(stopped);
   if (stopped && toFile) dos::deleteFile(request.outputPath);
 }
 

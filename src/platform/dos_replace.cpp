@@ -108,3 +108,16 @@ bool replaceKeepingBackup(const std::string& newFile, const std::string& target,
 }
 
 }  // namespace platform::dos
+
+namespace platform::dos {
+
+bool replaceAtomically(const std::string& newFile, const std::string& target) {
+  const auto newPath = hostPath(newFile);
+  const auto targetPath = hostPath(target);
+  if (!newPath || !targetPath) return false;
+  if (std::rename(newPath->c_str(), targetPath->c_str()) != 0) return false;
+  flushDirectoryOf(*targetPath);
+  return true;
+}
+
+}  // namespace platform::dos

@@ -26,6 +26,11 @@ extern std::function<void(ReplaceStep)> afterReplaceStep;
 // still holds its old version.
 bool replaceKeepingBackup(const std::string& newFile, const std::string& target, const std::string& backup);
 
+// Puts `newFile`, already flushed to disk, in the place of `target` in one
+// atomic step and flushes the directory; no backup is kept. False when it
+// could not; `target` then still holds its old version.
+bool replaceAtomically(const std::string& newFile, const std::string& target);
+
 // Copies `from` to the new file `to` (never over an existing one) and
 // flushes it to disk; on failure `to` is removed again.
 bool copyFlushed(const std::filesystem::path& from, const std::filesystem::path& to);

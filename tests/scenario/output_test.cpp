@@ -321,6 +321,7 @@ TEST(OutputScenario, EscWhileWritingDeletesAFileButNotWhatWasPrinted) {
     writeSmall(s);
     s.run({"small"}, "{F7}1copy{Enter}1nn{Esc}");
     EXPECT_FALSE(s.fileExists("COPY.EDK"));
+    EXPECT_FALSE(s.fileExists("COPY.$$$"));
   }
   {
     Scenario s;
@@ -399,6 +400,16 @@ TEST(OutputScenario, AnExistingFileIsReplacedOnlyAfterYes) {
     // Three cards of three 12-byte lines and an empty line.
     EXPECT_EQ(s.readFile("OUT.PRN").size(), replaced ? 3u * 38u : 3u);
   }
+}
+
+// A card file being written takes its name only when it is complete.
+TEST(OutputScenario, AnExistingCardFileIsReplacedOnlyWhenTheNewOneIsComplete) {
+  Scenario s;
+  writeSmall(s);
+  s.writeFile("COPY.EDK", {'o', 'l', 'd'});
+  s.run({"small"}, "{F7}1copy{Enter}y1nn");
+  EXPECT_EQ(s.readFile("COPY.EDK"), s.readFile("SMALL.EDK"));
+  EXPECT_FALSE(s.fileExists("COPY.$$$"));
 }
 
 TEST(OutputScenario, AFileThatCannotBeCreatedGivesANotice) {
