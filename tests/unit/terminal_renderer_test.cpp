@@ -260,6 +260,7 @@ TEST(TerminalRenderer, SizeNoticeIsCentred) {
   EXPECT_EQ(sizeNotice(60, 20),
             "\x1b[0m\x1b[2J\x1b[?25l\x1b[10;2H"
             "Everdeck needs a terminal of 80 x 25; this one is 60 x 20.");
+  EXPECT_EQ(sizeNotice(30, 10), "\x1b[0m\x1b[2J\x1b[?25l\x1b[5;3HNeeds 80 x 25, now 30 x 10");
 }
 
 TEST(TerminalRenderer, MonochromeTerminals) {

@@ -164,8 +164,10 @@ bool terminalIsMonochrome(const char* term, const char* noColor) {
 }
 
 std::string sizeNotice(int columns, int rows) {
-  std::string text = "Everdeck needs a terminal of 80 x 25; this one is " + std::to_string(columns) +
-                     " x " + std::to_string(rows) + ".";
+  const std::string size = std::to_string(columns) + " x " + std::to_string(rows);
+  std::string text = "Everdeck needs a terminal of 80 x 25; this one is " + size + ".";
+  // A narrow window gets the short form, so the size itself stays readable.
+  if (columns > 0 && text.size() > static_cast<std::size_t>(columns)) text = "Needs 80 x 25, now " + size;
   if (columns > 0 && text.size() > static_cast<std::size_t>(columns)) text.resize(columns);
   const int column = std::max(0, (columns - static_cast<int>(text.size())) / 2);
   const int row = std::max(0, (rows - 1) / 2);
