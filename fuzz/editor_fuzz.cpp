@@ -138,7 +138,7 @@ PromptSetup promptSetup(const std::uint8_t* bytes) {
   setup.field.row = console::screen.promptRow;
   setup.field.firstColumn = 10 + bytes[0] % 66;
   if (bytes[1] & 0x80) setup.field.lastColumn = std::min(75, setup.field.firstColumn + bytes[1] % 66);
-  const int last = setup.field.lastColumn.value_or(cardFile.outline.rightColumn);
+  const int last = console::fieldLastColumn(setup.field);
   const int width = std::max(last - setup.field.firstColumn + 1, 0);
   if (bytes[2] & 0x80) setup.preFilledLength = (bytes[2] & 0x7F) % (width + 1);
   setup.designer = bytes[3] & 1;
@@ -163,7 +163,7 @@ void fuzzPrompt(support::Scenario& s, const std::uint8_t* setupBytes) {
   s.call([&] {
     loadAndShowFirstCard();
     setup = promptSetup(setupBytes);
-    last = setup.field.lastColumn.value_or(cardFile.outline.rightColumn);
+    last = console::fieldLastColumn(setup.field);
     console::putText(setup.field.firstColumn, setup.field.row, 14, 0, "pre filled text");
     const cardform::EditorState before = cardform::editor;
     for (;;) {

@@ -58,13 +58,17 @@ KeyCode promptInput(int helpTopic, std::optional<int> preFilledLength) {
 // take an answer.
 constexpr int NarrowestOpenField = 3;
 
+int fieldLastColumn(const PromptField& field) {
+  return field.lastColumn.value_or(std::max(textColumns().rightColumn, field.firstColumn + NarrowestOpenField - 1));
+}
+
 KeyCode promptInField(const PromptField& field, int helpTopic, std::optional<int> preFilledLength) {
   cardfile::CardOutline& columns = textColumns();
   const int savedLeft = columns.leftColumn;
   const int savedRight = columns.rightColumn;
+  const int lastColumn = fieldLastColumn(field);
   columns.leftColumn = field.firstColumn;
-  columns.rightColumn =
-      field.lastColumn.value_or(std::max(savedRight, field.firstColumn + NarrowestOpenField - 1));
+  columns.rightColumn = lastColumn;
   setCursor(field.firstColumn, field.row);
   const KeyCode key = promptInput(helpTopic, preFilledLength);
   columns.leftColumn = savedLeft;
@@ -87,7 +91,7 @@ namespace console {
 
 std::optional<long> askNumberInField(const PromptField& field, int helpTopic) {
   if (promptInField(field, helpTopic) == Key::Esc) return std::nullopt;
-  return readNumberField(field.row, field.firstColumn, field.lastColumn.value_or(field.firstColumn));
+  return readNumberField(field.row, field.firstColumn, fieldLastColumn(field));
 }
 
 }  // namespace console

@@ -37,6 +37,10 @@ struct PromptField {
   std::optional<int> lastColumn;
 };
 
+// The field's last column: its own, or the card's right text column, but
+// never fewer than three columns after its first.
+int fieldLastColumn(const PromptField& field);
+
 // promptInput on a field: the shared text columns are narrowed to the
 // field for the input and put back afterwards.
 KeyCode promptInField(const PromptField& field, int helpTopic,
