@@ -29,12 +29,6 @@ struct PreviousFile {
   std::int32_t endOffset;
 };
 
-std::string upperCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
-}
-
 // Cards are whole records: a trailing partial record is never read.
 std::int32_t wholeRecordEnd(std::int32_t length) {
   const std::int32_t cards = (length - cardFile.firstCardOffset) / cardFile.outline.recordSize;
@@ -163,7 +157,7 @@ std::string foldedDirectory(const std::string& directory) {
 }  // namespace
 
 std::string fullCardFileName(const std::string& typed) {
-  std::string name = upperCase(typed);
+  std::string name = dos::upperCaseName(typed);
   if (name.size() >= 2 && name[1] == ':' && (name.size() < 3 || name[2] != '\\')) {
     name.insert(2, "\\");
   }

@@ -138,8 +138,7 @@ constexpr int DirectoryFieldColumn = 30;
 
 std::string normalisedPath(std::string text) {
   if (text.size() == 2) text += '\\';  // "C:" means the root of C:
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
+  return dos::upperCaseName(text);
 }
 
 void selectNamedDrive(const std::string& path) {

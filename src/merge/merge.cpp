@@ -123,16 +123,11 @@ std::string besideCardFile(const char* base) {
 
 // ---- Choosing the input ----
 
-std::string upperCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // A typed or picked name completed to a full path as card-file names are,
 // keeping its own extension, which says what kind of input it is.
 std::string inputPath(const std::string& name) {
   dos::PathParts parts = dos::splitPath(files::fullCardFileName(name));
-  parts.extension = upperCase(dos::splitPath(name).extension);
+  parts.extension = dos::upperCaseName(dos::splitPath(name).extension);
   return dos::joinPath(parts);
 }
 

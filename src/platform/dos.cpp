@@ -46,10 +46,6 @@ DosState dos;
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-std::string upperText(std::string text) {
-  for (char& c : text) c = upper(c);
-  return text;
-}
 
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -549,6 +545,11 @@ void initDrives(const fs::path& driveCHostDirectory, const std::string& driveSet
 
 std::optional<fs::path> hostPath(const std::string& dosName) { return resolve(dosName); }
 
+std::string upperCaseName(std::string name) {
+  for (char& c : name) c = upper(c);
+  return name;
+}
+
 Handle openRead(const std::string& name) { return addHandle(openForReading(name)); }
 
 Handle createFile(const std::string& name) { return addHandle(openForWriting(name)); }
@@ -645,7 +646,7 @@ std::vector<std::string> findFiles(const std::string& pattern) {
   while (const dirent* entry = readdir(stream)) {
     const std::string name = entry->d_name;
     if (!validShortName(name)) continue;  // also passes over "." and hidden files
-    const std::string dosName = upperText(name);
+    const std::string dosName = upperCaseName(name);
     if (!matchesPattern(dosName, form) || !isRegularFile(*hostDirectory / name)) continue;
     if (std::find(names.begin(), names.end(), dosName) == names.end()) names.push_back(dosName);
   }
@@ -670,7 +671,7 @@ bool changeDirectory(const std::string& path) {
   auto target = parseName(path);
   const auto hostDirectory = target ? hostPathOf(*target) : std::nullopt;
   if (!hostDirectory || !isDirectory(*hostDirectory)) return false;
-  for (std::string& component : target->components) component = upperText(component);
+  for (std::string& component : target->components) component = upperCaseName(component);
   const auto previous = std::move(dos.directory[target->drive]);
   dos.directory[target->drive] = std::move(target->components);
   if (directoryText(target->drive).size() > MaxDirectoryText) {

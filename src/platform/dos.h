@@ -66,6 +66,9 @@ std::optional<std::string> currentDirectory();
 // current drive itself does not change. False for a missing directory.
 bool changeDirectory(const std::string& path);
 
+// A name in upper case as DOS writes it: a to z only, other bytes as they are.
+std::string upperCaseName(std::string name);
+
 struct PathParts {
   std::string drive;      // "C:" or empty
   std::string directory;  // ends in a backslash, or empty
