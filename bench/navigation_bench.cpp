@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "cardfile/current_file.h"
+#include "cardform/card_view.h"
 #include "files/file_entry.h"
 #include "support/card_files.h"
 #include "support/scenario.h"
@@ -17,7 +18,7 @@ void BM_PageDown(benchmark::State& state) {
     files::enterFileName(files::EntryMode::Load, "CARDS");
     for (auto _ : state) {
       cardfile::readCard(+1);
-      cardfile::showCard();
+      cardform::showCard();
     }
   });
   state.SetLabel(std::to_string(state.range(0)) + " cards");

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cardfile/current_file.h"
-#include "cardfile/saving.h"
+#include "cardform/saving.h"
 #include "console/screen.h"
 #include "files/file_entry.h"
 #include "support/card_files.h"
@@ -53,7 +53,7 @@ void BM_SaveOneCard(benchmark::State& state) {
     files::enterFileName(files::EntryMode::Load, "CARDS");
     for (auto _ : state) {
       typeCardOverForm();
-      cardfile::saveCard();
+      cardform::saveCard();
     }
   });
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(cardfile::cardFile.endOffset));

@@ -25,7 +25,9 @@
 #include <vector>
 
 #include "cardfile/current_file.h"
+#include "cardform/card_view.h"
 #include "cardform/editor.h"
+#include "cardform/form.h"
 #include "console/keyboard.h"
 #include "console/prompt.h"
 #include "console/screen.h"
@@ -114,13 +116,13 @@ void checkEditorWait(const support::ScreenSnapshot& start, const support::Screen
 void loadAndShowFirstCard() {
   files::enterFileName(files::EntryMode::Load, "fuzz");
   cardfile::readCard(0);
-  cardfile::showCard();
+  cardform::showCard();
 }
 
 void fuzzCardEditing(support::Scenario& s) {
   s.call([&] {
     loadAndShowFirstCard();
-    for (;;) cardform::editCard(cardform::EditHelpTopic);
+    for (;;) cardform::editCard(cardform::EditHelpTopic, {});
   });
   if (s.exited() || s.host.waits.empty()) return;
   for (const support::ScreenSnapshot& now : s.host.waits) checkEditorWait(s.host.waits[0], now);
@@ -135,10 +137,11 @@ struct PromptSetup {
 
 PromptSetup promptSetup(const std::uint8_t* bytes) {
   PromptSetup setup{};
-  setup.field.row = console::screen.promptRow;
-  setup.field.firstColumn = 10 + bytes[0] % 66;
-  if (bytes[1] & 0x80) setup.field.lastColumn = std::min(75, setup.field.firstColumn + bytes[1] % 66);
-  const int last = console::fieldLastColumn(setup.field);
+  const int row = console::screen.promptRow;
+  const int first = 10 + bytes[0] % 66;
+  setup.field = (bytes[1] & 0x80) ? console::PromptField{row, first, std::min(75, first + bytes[1] % 66)}
+                                  : cardform::fieldToCardEdge(row, first);
+  const int last = setup.field.lastColumn;
   const int width = std::max(last - setup.field.firstColumn + 1, 0);
   if (bytes[2] & 0x80) setup.preFilledLength = (bytes[2] & 0x7F) % (width + 1);
   setup.designer = bytes[3] & 1;
@@ -163,16 +166,19 @@ void fuzzPrompt(support::Scenario& s, const std::uint8_t* setupBytes) {
   s.call([&] {
     loadAndShowFirstCard();
     setup = promptSetup(setupBytes);
-    last = console::fieldLastColumn(setup.field);
+    last = setup.field.lastColumn;
     console::putText(setup.field.firstColumn, setup.field.row, 14, 0, "pre filled text");
     const cardform::EditorState before = cardform::editor;
     for (;;) {
-      cardform::editor.returnOnExtendedKey = setup.designer;
-      cardform::editor.editingLocked = setup.locked;
-      console::promptInField(setup.field, 0, setup.preFilledLength);
+      if (setup.designer) {
+        console::setCursor(setup.field.firstColumn, setup.field.row);  // as the designer places it
+        console::promptUntilCommandKey(setup.field, 0, setup.locked);
+      } else {
+        console::promptInField(setup.field, 0, setup.preFilledLength);
+      }
       const cardform::EditorState& after = cardform::editor;
       if (after.insertMode != before.insertMode || after.subTop != before.subTop ||
-          after.subBottom != before.subBottom || after.promptMode) {
+          after.subBottom != before.subBottom) {
         std::abort();
       }
     }

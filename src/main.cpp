@@ -13,7 +13,7 @@
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/tty_host.h"
 #include "platform/video.h"
-#include "shell/app.h"
+#include "app/program.h"
 
 namespace {
 
@@ -96,9 +96,9 @@ int runEverdeck(const std::vector<std::string>& arguments) {
   platform::terminal::TtyHost tty;
   platform::setHost(&tty);
   const char* drives = std::getenv("EVERDECK_DRIVES");
-  const shell::StartupEnvironment environment{std::filesystem::current_path(), drives ? drives : ""};
+  const app::StartupEnvironment environment{std::filesystem::current_path(), drives ? drives : ""};
   try {
-    shell::runProgram(arguments, environment);
+    app::runProgram(arguments, environment);
   } catch (const platform::ProgramExit& exit) {
     platform::setHost(nullptr);
     return exit.code;

@@ -1,23 +1,58 @@
 #include "cardfile/current_file.h"
 
 #include <algorithm>
-#include <string>
 
-#include "cardfile/tags.h"
 #include "console/notices.h"
-#include "console/screen.h"
 
 namespace cardfile {
 
 CardFile cardFile;
 
-using console::screen;
 namespace dos = platform::dos;
 
 bool reopenCardFile() {
   if (cardFile.handle != 0) dos::closeFile(cardFile.handle);
   cardFile.handle = dos::openRead(cardFile.fileName);
   return cardFile.handle != 0;
+}
+
+namespace {
+
+[[noreturn]] void unreadable() { console::fatalError(console::CannotReadDataFile); }
+
+// Cards are whole records: a trailing partial record is never read.
+std::int32_t wholeRecordEnd(std::int32_t length) {
+  const std::int32_t cards = (length - cardFile.firstCardOffset) / cardFile.outline.recordSize;
+  return cardFile.firstCardOffset + std::max<std::int32_t>(cards, 0) * cardFile.outline.recordSize;
+}
+
+}  // namespace
+
+void loadHeader() {
+  CardFile& file = cardFile;
+  std::uint8_t prefixBytes[4];
+  if (dos::readBytes(file.handle, prefixBytes, 4) != 4) unreadable();
+  const auto prefix = readHeaderPrefix(std::span<const std::uint8_t, 4>(prefixBytes));
+  const int size = headerSize(prefix.recordSize);
+  // A header longer than the buffer cannot be one this program wrote.
+  if (size > MaxRecordSize) unreadable();
+  if (!dos::seekTo(file.handle, 0) || dos::readBytes(file.handle, file.cardBuffer.data(), size) != size) {
+    unreadable();
+  }
+  const auto outline = outlineFromHeader(std::span<const std::uint8_t>(file.cardBuffer.data(), size));
+  if (!outline) unreadable();
+
+  file.outline = *outline;
+  file.firstCardOffset = size;
+  file.endOffset = wholeRecordEnd(dos::fileLength(file.handle));
+  file.currentOffset = file.firstCardOffset;
+  ++file.loadCount;
+}
+
+std::span<const std::uint8_t> loadedLabels() {
+  const std::span<const std::uint8_t> header(cardFile.cardBuffer.data(),
+                                             static_cast<std::size_t>(cardFile.firstCardOffset));
+  return headerLabels(header, cardFile.outline);
 }
 
 bool hasCards() { return cardFile.endOffset > cardFile.firstCardOffset; }
@@ -38,7 +73,7 @@ void readCard(int move) {
   if (file.currentOffset >= file.endOffset) file.currentOffset = file.firstCardOffset;
   if (!dos::seekTo(file.handle, file.currentOffset) ||
       dos::readBytes(file.handle, file.cardBuffer.data(), recordSize) != recordSize) {
-    console::fatalError(console::CannotReadDataFile);
+    unreadable();
   }
 }
 
@@ -50,44 +85,6 @@ void firstCard() {
 void lastCard() {
   cardFile.currentOffset = cardFile.endOffset - cardFile.outline.recordSize;
   readCard(0);
-}
-
-namespace {
-
-void showLines() {
-  const CardOutline& o = cardFile.outline;
-  const auto* buffer = reinterpret_cast<const char*>(cardFile.cardBuffer.data());
-  int line = 0;
-  for (int row = o.firstRow; row <= o.lastRow; ++row) {
-    if (o.isDividerRow(row)) continue;
-    // A stored line ends at its NUL, and never runs past the card's width.
-    const std::string_view text(buffer + line * o.lineBytes, o.lineBytes - 1);
-    console::putText(o.leftColumn, row, screen.scheme.textFg, screen.scheme.textBg, text);
-    ++line;
-  }
-}
-
-}  // namespace
-
-void showTagIndicator() {
-  const CardOutline& o = cardFile.outline;
-  const char* text = isTagged(cardNumber()) ? "Tagged" : "      ";
-  console::putText(o.leftColumn - 22, o.firstRow - 1, screen.scheme.statusFg, screen.scheme.statusBg,
-                   text);
-}
-
-void showCardNumber() {
-  const int fg = screen.scheme.statusFg;
-  const int bg = screen.scheme.statusBg;
-  console::putText(56, screen.statusRow, fg, bg, "       ");
-  console::putText(56, screen.statusRow, fg, bg, std::to_string(cardNumber()));
-}
-
-void showCard() {
-  if (!hasCards()) return;
-  showLines();
-  showTagIndicator();
-  showCardNumber();
 }
 
 }  // namespace cardfile

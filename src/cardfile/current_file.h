@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "cardfile/outline.h"
@@ -22,6 +23,9 @@ struct CardFile {
   CardOutline outline = defaultOutline();
   std::array<std::uint8_t, MaxRecordSize> cardBuffer{};  // the current card, or the header just read
   bool cardChanged = false;
+  // Counts the headers loaded, so that what belongs to one loaded file
+  // (the search's chosen line) can tell when another one came.
+  std::uint32_t loadCount = 0;
 };
 
 extern CardFile cardFile;
@@ -29,6 +33,14 @@ extern CardFile cardFile;
 // Closes the card file if it is open and opens `fileName` again for
 // reading; false when it does not open.
 bool reopenCardFile();
+
+// Reads the header of the open card file into the card buffer and takes
+// its outline; card 1 becomes current. The cards are the whole records
+// after the header. A header no card form can hold ends the program
+// ("Cannot read data file").
+void loadHeader();
+// The label slots of the header just loaded (still in the card buffer).
+std::span<const std::uint8_t> loadedLabels();
 
 bool hasCards();
 // The current card's number, counted from 1.
@@ -38,11 +50,5 @@ std::int16_t cardNumber();
 void readCard(int move);
 void firstCard();
 void lastCard();
-// Draws the current card's text, its tag indicator and its number.
-void showCard();
-void showCardNumber();
-// "Tagged" beside the top border when the current card carries a tag,
-// blanks otherwise.
-void showTagIndicator();
 
 }  // namespace cardfile

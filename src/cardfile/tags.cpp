@@ -16,12 +16,11 @@ void setTag(int number, bool tagged) {
   if (taggable(number)) tagTable.flags[number] = tagged ? 0xFF : 0;
 }
 
-void toggleTag() {
+bool toggleTag() {
   const int number = cardNumber();
-  if (!taggable(number)) return;
+  if (!taggable(number)) return false;
   tagTable.flags[number] = static_cast<std::uint8_t>(~tagTable.flags[number]);
-  readCard(0);
-  showCard();
+  return true;
 }
 
 void clearTags() { tagTable.flags.fill(0); }

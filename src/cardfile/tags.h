@@ -16,7 +16,8 @@ extern TagTable tagTable;
 
 bool isTagged(int cardNumber);
 void setTag(int cardNumber, bool tagged);  // numbers outside 1 to 1709 are left alone
-void toggleTag();  // the current card's tag, then the card is read and shown again
+// The current card's tag; false when that card cannot carry one.
+bool toggleTag();
 void clearTags();
 
 }  // namespace cardfile

@@ -41,9 +41,6 @@ constexpr int SavedLeft = 10, SavedRight = 75, SavedTop = 2, SavedBottom = 22;
 
 struct SavedState {
   std::vector<std::uint8_t> formArea;
-  int leftColumn, rightColumn;
-  std::int16_t subTop, subBottom;
-  std::uint8_t textAttribute;
 };
 
 struct Design {
@@ -59,22 +56,7 @@ SavedState saveState() {
     const auto begin = platform::video.memory.begin() + platform::cellOffset(SavedLeft, row);
     saved.formArea.insert(saved.formArea.end(), begin, begin + (SavedRight - SavedLeft + 1) * 2);
   }
-  const cardfile::CardOutline& o = cardfile::cardFile.outline;
-  saved.leftColumn = o.leftColumn;
-  saved.rightColumn = o.rightColumn;
-  saved.subTop = editor.subTop;
-  saved.subBottom = editor.subBottom;
-  saved.textAttribute = screen.textAttribute;
   return saved;
-}
-
-void restoreValues(const SavedState& saved) {
-  cardfile::CardOutline& o = cardfile::cardFile.outline;
-  o.leftColumn = saved.leftColumn;
-  o.rightColumn = saved.rightColumn;
-  editor.subTop = saved.subTop;
-  editor.subBottom = saved.subBottom;
-  screen.textAttribute = saved.textAttribute;
 }
 
 void restoreFormArea(const SavedState& saved) {
@@ -255,24 +237,21 @@ void writeNewFile(const Design& d) {
   file.handle = dos::openRead(file.fileName);
 }
 
+// Labels are typed in the label colours; the card editor is left in Line
+// Insert once label editing has begun.
 void setUpLabelEditing(Design& d) {
-  cardfile::CardOutline& o = cardfile::cardFile.outline;
-  o.leftColumn = LabelLeft;
-  o.rightColumn = LabelRight;
-  screen.textAttribute = console::attribute(screen.scheme.frameFg, screen.scheme.labelBg);
-  editor.insertMode = InsertMode::LineInsert;
+  editor.insertMode = console::InsertMode::LineInsert;
   for (int row = FirstRow; row <= d.lastRow; ++row) d.divider[row] = platform::charAt(LabelLeft, row) == 0xC4;
   console::setCursor(LabelLeft, FirstRow);
 }
 
-// Edits the label of the cursor's row until a key the designer acts on.
+// Edits the label of the cursor's row until a key the designer acts on; a
+// divider row takes no typing.
 console::KeyCode editLabel(const Design& d) {
-  editor.editingLocked = d.divider[console::getCursor().row];
-  editor.returnOnExtendedKey = true;
-  const console::KeyCode key = console::promptInput(DesignerHelpTopic);
-  editor.editingLocked = false;
-  editor.returnOnExtendedKey = false;
-  return key;
+  const int row = console::getCursor().row;
+  const console::PromptField label{row, LabelLeft, LabelRight,
+                                   console::attribute(screen.scheme.frameFg, screen.scheme.labelBg)};
+  return console::promptUntilCommandKey(label, DesignerHelpTopic, d.divider[row]);
 }
 
 void moveCursor(const Design& d, console::KeyCode key) {
@@ -286,7 +265,6 @@ console::KeyCode giveUp(const SavedState& saved, bool blankKeysRow) {
   restoreFormArea(saved);
   console::blankMessageRow(0);
   if (blankKeysRow) console::blankMessageRow(24);
-  restoreValues(saved);
   return Key::Esc;
 }
 
@@ -307,7 +285,6 @@ console::KeyCode designOutline() {
         return giveUp(saved, true);
       case Key::F2:
         writeNewFile(design);
-        restoreValues(saved);
         return Key::F2;
       case Key::F3:
         insertDivider(design, row);

@@ -1,9 +1,9 @@
 #include "cardform/form.h"
 
+#include <algorithm>
 #include <string>
 
 #include "cardfile/current_file.h"
-#include "cardform/editor.h"
 #include "console/screen.h"
 
 namespace cardform {
@@ -88,9 +88,16 @@ void clearCardText() {
     console::clearWindow(o.leftColumn, o.subStart[i], o.rightColumn, o.subEnd[i], fg, bg);
   }
   file.cardChanged = false;
-  editor.subTop = static_cast<std::int16_t>(o.subStart[0]);
-  editor.subBottom = static_cast<std::int16_t>(o.subEnd[0]);
   console::setCursor(o.leftColumn, o.firstRow);
+}
+
+namespace {
+constexpr int NarrowestOpenField = 3;
+}  // namespace
+
+console::PromptField fieldToCardEdge(int row, int firstColumn) {
+  const int cardEdge = cardfile::cardFile.outline.rightColumn;
+  return {row, firstColumn, std::max(cardEdge, firstColumn + NarrowestOpenField - 1)};
 }
 
 }  // namespace cardform

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "console/prompt.h"
+
 namespace cardform {
 
 // Draws the whole form of the loaded outline; `labels` holds one 14-byte
@@ -16,7 +18,13 @@ void drawTopBorder(int leftColumn, int rightColumn, int row);
 void drawBottomBorder(int leftColumn, int rightColumn, int row);
 void drawDividerRow(int leftColumn, int rightColumn, int row);
 
-// Blanks the card text of every sub-section, leaving divider rows alone.
+// Blanks the card text of every sub-section, leaving divider rows alone;
+// the cursor goes to the card's first text cell.
 void clearCardText();
+
+// A prompt field from `firstColumn` to the card's right text column. It
+// keeps at least three columns when a narrow card ends left of them, so it
+// can always take an answer.
+console::PromptField fieldToCardEdge(int row, int firstColumn);
 
 }  // namespace cardform

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "console/help.h"
+#include "console/leaving.h"
 #include "console/screen.h"
 #include "platform/video.h"
-#include "shell/app.h"
 
 namespace console {
 
@@ -91,7 +91,7 @@ void fatalError(int code) {
     putText(MessageColumn, screen.promptRow, screen.scheme.errorFg, screen.scheme.errorBg, message);
   }
   waitKey();
-  shell::leaveProgram();
+  leaveProgram();
 }
 
 }  // namespace console

@@ -1,10 +1,10 @@
 #include "console/prompt.h"
 
-#include "console/notices.h"
-
 #include <algorithm>
 
-#include "cardfile/current_file.h"
+#include "console/help.h"
+#include "console/highlight.h"
+#include "console/notices.h"
 #include "platform/video.h"
 
 namespace console {
@@ -13,67 +13,81 @@ PromptState prompt;
 
 namespace {
 
-using cardform::editor;
+enum class PromptEnd { OnEnter, OnCommandKey };
 
-cardfile::CardOutline& textColumns() { return cardfile::cardFile.outline; }
+Field editedField(const PromptField& field) {
+  return rowField(field.row, field.firstColumn, field.lastColumn, prompt.insertMode,
+                  field.attribute.value_or(screen.textAttribute));
+}
 
 // One column after the row's last non-blank character in the field, but
-// not beyond the right text column.
-int columnAfterText(int row) {
-  const int first = textColumns().leftColumn;
-  const int last = textColumns().rightColumn;
+// not beyond its last column.
+int columnAfterText(const PromptField& field) {
+  const int first = field.firstColumn;
+  const int last = field.lastColumn;
   int column = last;
-  while (column >= first && platform::charAt(column, row) == ' ') --column;
+  while (column >= first && platform::charAt(column, field.row) == ' ') --column;
   return std::clamp(column + 1, first, std::max(first, last));
 }
 
-void placeCursor(int row, std::optional<int> preFilledLength) {
-  const int column = preFilledLength ? textColumns().leftColumn + *preFilledLength : columnAfterText(row);
-  setCursor(column, row);
+void placeCursor(const PromptField& field, std::optional<int> preFilledLength) {
+  const int column = preFilledLength ? field.firstColumn + *preFilledLength : columnAfterText(field);
+  setCursor(column, field.row);
+}
+
+void nextInsertMode() {
+  prompt.insertMode =
+      prompt.insertMode == InsertMode::InsertOff ? InsertMode::LineInsert : InsertMode::InsertOff;
+}
+
+// Help, the insert mode and the cursor keys; false for every other key.
+bool actOnControlKey(const PromptField& field, KeyCode key, int helpTopic) {
+  switch (key) {
+    case Key::F1:
+      showHelp(helpTopic);
+      return true;
+    case Key::Ins:
+    case Key::CtrlV:
+      nextInsertMode();
+      return true;
+    default:
+      return moveInField(editedField(field), key);
+  }
+}
+
+bool endsPrompt(KeyCode key, PromptEnd end) {
+  return key == Key::Enter || (end == PromptEnd::OnCommandKey && characterOf(key) == 0);
+}
+
+KeyCode runPrompt(const PromptField& field, int helpTopic, PromptEnd end, bool locked) {
+  for (;;) {
+    const KeyCode key = waitKey();
+    removeSearchHighlight();
+    if (key != Key::Esc) {
+      const bool handled = actOnControlKey(field, key, helpTopic);
+      if (!handled && !locked) editField(editedField(field), key);
+    }
+    if (key == Key::Esc || endsPrompt(key, end)) {
+      prompt.endCursor = getCursor();
+      return key;
+    }
+  }
 }
 
 }  // namespace
 
-KeyCode promptInput(int helpTopic, std::optional<int> preFilledLength) {
-  const cardform::EditorState saved = editor;
-  const int row = getCursor().row;
-  editor.insertMode = prompt.insertMode;
-  editor.subTop = editor.subBottom = static_cast<std::int16_t>(row);
-  if (!editor.returnOnExtendedKey) placeCursor(row, preFilledLength);
-  editor.promptMode = true;
-
-  const KeyCode key = cardform::runEditor(helpTopic);
-
-  prompt.endCursor = getCursor();
-  prompt.insertMode = editor.insertMode;
-  editor.insertMode = saved.insertMode;
-  editor.subTop = saved.subTop;
-  editor.subBottom = saved.subBottom;
-  editor.promptMode = saved.promptMode;
-  return key;
-}
-
-// A field that ends at the card's right text column still keeps a few
-// columns of its own when a narrow card ends left of it, so it can always
-// take an answer.
-constexpr int NarrowestOpenField = 3;
-
-int fieldLastColumn(const PromptField& field) {
-  return field.lastColumn.value_or(std::max(textColumns().rightColumn, field.firstColumn + NarrowestOpenField - 1));
-}
-
 KeyCode promptInField(const PromptField& field, int helpTopic, std::optional<int> preFilledLength) {
-  cardfile::CardOutline& columns = textColumns();
-  const int savedLeft = columns.leftColumn;
-  const int savedRight = columns.rightColumn;
-  const int lastColumn = fieldLastColumn(field);
-  columns.leftColumn = field.firstColumn;
-  columns.rightColumn = lastColumn;
-  setCursor(field.firstColumn, field.row);
-  const KeyCode key = promptInput(helpTopic, preFilledLength);
-  columns.leftColumn = savedLeft;
-  columns.rightColumn = savedRight;
-  return key;
+  placeCursor(field, preFilledLength);
+  return runPrompt(field, helpTopic, PromptEnd::OnEnter, false);
+}
+
+KeyCode promptUntilCommandKey(const PromptField& field, int helpTopic, bool locked) {
+  return runPrompt(field, helpTopic, PromptEnd::OnCommandKey, locked);
+}
+
+std::optional<long> askNumberInField(const PromptField& field, int helpTopic) {
+  if (promptInField(field, helpTopic) == Key::Esc) return std::nullopt;
+  return readNumberField(field.row, field.firstColumn, field.lastColumn);
 }
 
 std::string readFieldWithoutBlanks(int row, int firstColumn, int lastColumn) {
@@ -83,15 +97,6 @@ std::string readFieldWithoutBlanks(int row, int firstColumn, int lastColumn) {
     if (character != ' ') text += character;
   }
   return text;
-}
-
-}  // namespace console
-
-namespace console {
-
-std::optional<long> askNumberInField(const PromptField& field, int helpTopic) {
-  if (promptInField(field, helpTopic) == Key::Esc) return std::nullopt;
-  return readNumberField(field.row, field.firstColumn, fieldLastColumn(field));
 }
 
 }  // namespace console

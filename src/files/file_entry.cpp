@@ -3,18 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "cardfile/current_file.h"
+#include "cardform/card_view.h"
 #include "cardform/designer.h"
-#include "cardform/editor.h"
 #include "cardform/form.h"
 #include "console/notices.h"
 #include "console/prompt.h"
 #include "console/screen.h"
 #include "files/picker.h"
-#include "search/search.h"
 
 namespace files {
 
@@ -29,37 +27,13 @@ struct PreviousFile {
   std::int32_t endOffset;
 };
 
-// Cards are whole records: a trailing partial record is never read.
-std::int32_t wholeRecordEnd(std::int32_t length) {
-  const std::int32_t cards = (length - cardFile.firstCardOffset) / cardFile.outline.recordSize;
-  return cardFile.firstCardOffset + std::max<std::int32_t>(cards, 0) * cardFile.outline.recordSize;
-}
-
-void loadHeader() {
-  cardfile::CardFile& file = cardFile;
-  std::uint8_t prefixBytes[4];
-  if (dos::readBytes(file.handle, prefixBytes, 4) != 4) console::fatalError(console::CannotReadDataFile);
-  const auto prefix = cardfile::readHeaderPrefix(std::span<const std::uint8_t, 4>(prefixBytes));
-  const int size = cardfile::headerSize(prefix.recordSize);
-  // A header longer than the buffer cannot be one this program wrote.
-  if (size > cardfile::MaxRecordSize) console::fatalError(console::CannotReadDataFile);
-  if (!dos::seekTo(file.handle, 0) || dos::readBytes(file.handle, file.cardBuffer.data(), size) != size) {
-    console::fatalError(console::CannotReadDataFile);
-  }
-  const std::span<const std::uint8_t> header(file.cardBuffer.data(), size);
-  const auto outline = cardfile::outlineFromHeader(header);
-  if (!outline) console::fatalError(console::CannotReadDataFile);
-
-  file.outline = *outline;
-  file.firstCardOffset = size;
-  cardform::editor.subTop = static_cast<std::int16_t>(outline->firstRow);
-  cardform::editor.subBottom = static_cast<std::int16_t>(outline->lastRow);
-  console::placeMessageRows(outline->firstRow, outline->lastRow);
-  search::searchSettings.chooserRow = outline->firstRow;
+// Reads the opened file's header and draws its card form.
+void loadFile() {
+  cardfile::loadHeader();
+  const cardfile::CardOutline& outline = cardFile.outline;
+  console::placeMessageRows(outline.firstRow, outline.lastRow);
   console::clearWindow(0, 0, 79, 24, 7, 0);
-  cardform::drawCardForm(cardfile::headerLabels(header, *outline));
-  file.endOffset = wholeRecordEnd(dos::fileLength(file.handle));
-  file.currentOffset = file.firstCardOffset;
+  cardform::drawCardForm(cardfile::loadedLabels());
 }
 
 std::string withExtension(const std::string& name, const char* extension) {
@@ -96,7 +70,7 @@ std::optional<std::string> askForName() {
     console::writeMessage(console::screen.promptRow, console::screen.scheme.textFg,
                           console::screen.scheme.textBg, "Enter file name:");
     console::blankMessageRow(console::screen.messageRow);
-    const console::PromptField field{console::screen.promptRow, NameColumn, std::nullopt};
+    const console::PromptField field = cardform::fieldToCardEdge(console::screen.promptRow, NameColumn);
     if (console::promptInField(field, FileHelpTopic) == console::Key::Esc) return std::nullopt;
     std::string name = console::readFieldWithoutBlanks(console::screen.promptRow, NameColumn, NameReadEnd);
     if (!name.empty()) return name;
@@ -199,11 +173,11 @@ void enterFileName(EntryMode mode, const std::string& name) {
         if (!previous.wasLoaded) continue;
         restorePreviousFile(previous);
         cardfile::readCard(0);
-        cardfile::showCard();
+        cardform::showCard();
         return;
       }
     }
-    loadHeader();
+    loadFile();
     finish();
     return;
   }

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "cardfile/current_file.h"
+#include "console/leaving.h"
 #include "console/notices.h"
 #include "console/prompt.h"
 #include "console/screen.h"
 #include "platform/dos.h"
 #include "platform/video.h"
-#include "shell/app.h"
 
 namespace files {
 
@@ -37,7 +37,7 @@ struct NameList {
 [[noreturn]] void directoryUnreadable() {
   console::showNotice(screen.promptRow, screen.scheme.errorFg, screen.scheme.errorBg,
                       "Cannot find directory: Aborting program!            Press any key.");
-  shell::leaveProgram();
+  console::leaveProgram();
 }
 
 // The name up to its first dot, looking from the second character on, padded
@@ -152,17 +152,13 @@ void changeDirectory() {
   const std::optional<std::string> current = dos::currentDirectory();
   if (!current) directoryUnreadable();
   console::writeKeysLine(console::EscQuitKeys);
-  cardfile::CardOutline& outline = cardfile::cardFile.outline;
-  const int savedLeft = outline.leftColumn;
-  const std::uint8_t savedAttribute = screen.textAttribute;
-  outline.leftColumn = DirectoryFieldColumn;
-  console::recomputeTextAttribute();
+  const console::PromptField field{screen.messageRow, DirectoryFieldColumn, cardfile::cardFile.outline.rightColumn,
+                                   console::attribute(screen.scheme.textFg, screen.scheme.textBg)};
   console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, "Current directory path:");
   console::putText(34, screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, *current);
   for (;;) {
     console::writeMessage(screen.messageRow, screen.scheme.textFg, screen.scheme.textBg, "New directory path:");
-    console::setCursor(DirectoryFieldColumn, screen.messageRow);
-    if (console::promptInput(MainHelpTopic) != Key::Enter) break;
+    if (console::promptInField(field, MainHelpTopic) != Key::Enter) break;
     const std::string typed = console::readFieldWithoutBlanks(screen.messageRow, DirectoryFieldColumn, 75);
     if (typed.empty()) break;
     const std::string path = normalisedPath(typed);
@@ -173,8 +169,6 @@ void changeDirectory() {
     console::showNotice(screen.messageRow, screen.scheme.textFg, screen.scheme.textBg,
                         "Directory not found.                                Press any key.");
   }
-  outline.leftColumn = savedLeft;
-  screen.textAttribute = savedAttribute;
 }
 
 }  // namespace files

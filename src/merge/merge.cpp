@@ -12,6 +12,8 @@
 #include "cardfile/current_file.h"
 #include "cardfile/sort.h"
 #include "cardfile/tags.h"
+#include "cardform/card_view.h"
+#include "cardform/form.h"
 #include "console/help.h"
 #include "console/notices.h"
 #include "console/prompt.h"
@@ -21,7 +23,6 @@
 #include "merge/input_records.h"
 #include "platform/dos.h"
 #include "platform/video.h"
-#include "shell/app.h"
 
 namespace merge {
 
@@ -145,7 +146,7 @@ std::optional<std::string> askInputPath() {
   console::writeKeysLine(console::HelpEscQuitKeys);
   showText(screen.promptRow, ChooseInputText);
   showText(screen.messageRow, InputFileText);
-  const console::PromptField field{screen.messageRow, NameColumn, std::nullopt};
+  const console::PromptField field = cardform::fieldToCardEdge(screen.messageRow, NameColumn);
   if (console::promptInField(field, FileNameHelpTopic) == Key::Esc) return std::nullopt;
   std::string name =
       console::readFieldWithoutBlanks(screen.messageRow, NameColumn, cardFile.outline.rightColumn);
@@ -179,7 +180,7 @@ bool askLinesPerRecord(long& linesPerRecord) {
   for (;;) {
     console::writeKeysLine(console::HelpEscQuitKeys);
     showText(screen.promptRow, LinesPerRecordText);
-    const console::PromptField field{screen.promptRow, LinesPerRecordColumn, std::nullopt};
+    const console::PromptField field = cardform::fieldToCardEdge(screen.promptRow, LinesPerRecordColumn);
     if (console::promptInField(field, LinesPerRecordHelpTopic) == Key::Esc) return false;
     linesPerRecord = console::readNumberField(screen.promptRow, LinesPerRecordColumn, NumberFieldEnd);
     if (linesPerRecord > 0) return true;
@@ -415,23 +416,23 @@ void reloadCurrentFile(const UtilityNames& names, console::CursorPosition cursor
   files::enterFileName(files::EntryMode::Load, cardFile.fileName);
   cardfile::clearTags();
   cardfile::readCard(0);
-  cardfile::showCard();
-  shell::showStatusLine("Card:");
+  cardform::showCard();
   dos::deleteFile(names.copy);
   console::setCursor(cursor.column, cursor.row);
 }
 
 }  // namespace
 
-void mergeFile() {
+bool mergeFile() {
   const console::CursorPosition cursor = console::getCursor();
   InputFile input;
-  if (!chooseInput(input)) return;
+  if (!chooseInput(input)) return false;
   const UtilityNames names{besideCardFile("$SRTTMP$"), besideCardFile("$MRGTMP$")};
   Outcome outcome = copyInput(input, names.copy);
   if (outcome == Outcome::Done) outcome = sortAndCombine(names);
   reportFailure(outcome);
   reloadCurrentFile(names, cursor);
+  return true;
 }
 
 }  // namespace merge

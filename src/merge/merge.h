@@ -3,6 +3,8 @@
 
 namespace merge {
 
-void mergeFile();
+// True when the merge began to copy: the current file was then loaded
+// again and its first card is shown, but not its status line.
+bool mergeFile();
 
 }  // namespace merge

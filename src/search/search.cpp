@@ -10,10 +10,11 @@
 
 #include "cardfile/current_file.h"
 #include "cardfile/tags.h"
+#include "cardform/card_view.h"
+#include "console/highlight.h"
 #include "console/notices.h"
 #include "console/screen.h"
 #include "search/cells.h"
-#include "shell/app.h"
 
 namespace search {
 
@@ -173,7 +174,7 @@ void reportIfNothingFound(const Match& match) {
 
 void showCurrentCard() {
   cardfile::readCard(0);
-  cardfile::showCard();
+  cardform::showCard();
 }
 
 // The screen row of a card line: divider rows at or above it push it down.
@@ -185,11 +186,9 @@ int rowOfLine(int line) {
 }
 
 void highlightMatch(const Match& match) {
-  shell::SearchHighlight& highlight = shell::app.searchHighlight;
-  highlight = {true, rowOfLine(match.line), cardFile.outline.leftColumn + match.column,
-               searchSettings.matchWidth};
-  console::paintAttributes(highlight.column, highlight.row, highlight.length,
-             console::attribute(screen.scheme.foundFg, screen.scheme.foundBg));
+  console::showSearchHighlight(cardFile.outline.leftColumn + match.column, rowOfLine(match.line),
+                               searchSettings.matchWidth,
+                               console::attribute(screen.scheme.foundFg, screen.scheme.foundBg));
 }
 
 // From the main screen a remembered "+" shows the card of a repeat search

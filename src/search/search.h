@@ -2,6 +2,7 @@
 // card that holds the string.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,7 +27,8 @@ struct SearchSettings {
   bool taggedOnly = false;
   bool tagMatches = false;
   int chosenLine = 0;
-  int chooserRow = 3;  // set to the card's first row whenever a file is loaded
+  int chooserRow = 3;              // back on the card's first row for every file loaded
+  std::uint32_t chooserLoad = 0;   // the load the chooser row belongs to
   int matchWidth = 0;
 };
 
@@ -38,7 +40,7 @@ constexpr std::string_view StringNotFoundNotice =
 
 // S or F5 (NewSearch) and Ctrl-L (RepeatSearch): help topic 31 from the
 // main screen, 3 from the card editor. A found card is shown with its hit
-// highlighted (shell::app.searchHighlight); option "+" tags every match,
+// highlighted (console::searchHighlight); option "+" tags every match,
 // from the main screen only. The cursor and the keys line are put back;
 // when no card is shown the current card is as before, unsaved edits on
 // the form included. The caller redraws its prompt rows.

@@ -127,9 +127,18 @@ void paintChooserBar(std::uint8_t attribute) {
   console::paintAttributes(o.leftColumn, searchSettings.chooserRow, o.rightColumn - o.leftColumn + 1, attribute);
 }
 
+// The bar starts on the card's first row in every file loaded.
+void followLoadedFile() {
+  SearchSettings& s = searchSettings;
+  if (s.chooserLoad == cardfile::cardFile.loadCount) return;
+  s.chooserRow = cardfile::cardFile.outline.firstRow;
+  s.chooserLoad = cardfile::cardFile.loadCount;
+}
+
 // The bar stays where it was left for the next search.
 PromptResult chooseLine() {
   SearchSettings& s = searchSettings;
+  followLoadedFile();
   const std::uint8_t barAttribute = console::attribute(screen.scheme.foundFg, screen.scheme.foundBg);
   const std::uint8_t textAttribute = console::attribute(screen.scheme.textFg, screen.scheme.textBg);
   console::hideCursor();

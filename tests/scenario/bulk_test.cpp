@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "cardfile/bulk.h"
+#include "app/file_commands.h"
 #include "cardfile/current_file.h"
 #include "cardfile/tags.h"
+#include "cardform/card_view.h"
+#include "cardform/go_to_card.h"
 #include "console/notices.h"
 #include "console/screen.h"
 #include "files/file_entry.h"
@@ -86,7 +88,7 @@ TEST(BulkDeletionScenario, ShowsItsProgressInStatusColours) {
   s.call([] {
     files::enterFileName(files::EntryMode::Load, "CARDS");
     cardfile::setTag(2, true);
-    cardfile::deleteTaggedCards();
+    app::deleteTaggedCards();
   }, "y");
   EXPECT_EQ(s.text(10, 0, 66), padded(std::string(17, ' ') + "...Deleting all tagged cards...", 66));
   EXPECT_TRUE(s.attributesAre(10, 0, 66, 0x0A));
@@ -127,10 +129,10 @@ TEST(GoToCardScenario, MakesTheNumberedCardCurrent) {
     s.call([&] {
       files::enterFileName(files::EntryMode::Load, "CARDS");
       cardfile::readCard(c.cards > 0 ? 1 : 0);
-      cardfile::showCard();
+      cardform::showCard();
       cardfile::cardFile.cardChanged = true;  // unsaved edits in the editor
       console::setCursor(40, 7);
-      cardfile::goToCard();
+      cardform::goToCard();
     }, c.entry);
     EXPECT_EQ(cardfile::cardNumber(), c.shown) << c.entry;
     EXPECT_EQ(cardfile::cardFile.cardChanged, !c.moved) << c.entry;

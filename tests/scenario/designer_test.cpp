@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cardfile/current_file.h"
+#include "cardform/card_view.h"
 #include "cardform/designer.h"
 #include "cardform/form.h"
 #include "files/file_entry.h"
@@ -27,7 +28,7 @@ DesignResult design(Scenario& s, std::string_view keys, const char* loadFirst = 
         if (loadFirst) {
           files::enterFileName(files::EntryMode::Load, loadFirst);
           cardfile::readCard(0);
-          cardfile::showCard();
+          cardform::showCard();
         } else {
           cardform::drawCardForm(cardfile::defaultLabels());
           cardform::clearCardText();
@@ -160,7 +161,7 @@ TEST(DesignerScenario, GivingUpLeavesTheFileAndItsFormAsTheyWere) {
         [&] {
           files::enterFileName(files::EntryMode::Load, "PHONE");
           cardfile::readCard(0);
-          cardfile::showCard();
+          cardform::showCard();
           for (int row = 2; row <= 22; ++row) formBefore.push_back(s.text(10, row, 66));
           cardfile::cardFile.fileName = "C:\\NEW.EDK";
           key = cardform::designOutline();

@@ -13,7 +13,7 @@
 
 namespace {
 
-using cardform::InsertMode;
+using console::InsertMode;
 using support::CardLines;
 using support::Scenario;
 

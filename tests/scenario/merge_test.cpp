@@ -9,7 +9,7 @@
 #include "console/notices.h"
 #include "platform/host.h"
 #include "platform/video.h"
-#include "shell/app.h"
+#include "app/program.h"
 #include "support/card_files.h"
 #include "support/scenario.h"
 
@@ -420,7 +420,7 @@ TEST(MergeScenario, ShowsEachStageWhileItRuns) {
   for (platform::KeyCode key : support::parseKeys("{F4}{Enter}{Right}{Enter}1{Enter}n"))
     host.keys.push_back(key);
   platform::setHost(&host);
-  s.call([&] { shell::runProgram({"cards"}, {s.directory(), ""}); });
+  s.call([&] { app::runProgram({"cards"}, {s.directory(), ""}); });
   platform::setHost(&s.host);
 
   std::vector<std::string> stages;

@@ -6,6 +6,7 @@
 
 #include "cardfile/current_file.h"
 #include "cardform/editor.h"
+#include "cardform/form.h"
 #include "console/prompt.h"
 #include "console/screen.h"
 #include "platform/video.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-using cardform::InsertMode;
+using console::InsertMode;
 using console::Key::Enter;
 using console::KeyCode;
 using support::Scenario;
@@ -42,7 +43,7 @@ Answer prompt(Scenario& s, const console::PromptField& field, const std::string&
   return answer;
 }
 
-const console::PromptField NameField{Row, 27, std::nullopt};
+const console::PromptField NameField{Row, 27, 74};  // ends at the default card's right text column
 
 TEST(PromptInput, EditsTheRowWithTheEditorKeys) {
   struct Case {
@@ -99,7 +100,6 @@ TEST(PromptInput, InsertModeIsItsOwnAndCarriesOverToTheNextPrompt) {
   EXPECT_EQ(cardform::editor.insertMode, InsertMode::BlockInsert);
   EXPECT_EQ(cardform::editor.subTop, 14);
   EXPECT_EQ(cardform::editor.subBottom, 21);
-  EXPECT_FALSE(cardform::editor.promptMode);
 }
 
 TEST(PromptInput, CursorStartsBehindTheTextOrThePreFilledLength) {
@@ -134,7 +134,7 @@ TEST(PromptInput, CursorPositionAtTheEndIsKept) {
 TEST(PromptInput, FieldWithoutALastColumnEndsAtTheCardsRightTextColumn) {
   Scenario s;
   cardfile::cardFile.outline.rightColumn = 40;
-  EXPECT_EQ(prompt(s, NameField, "", "abcdefghijklmnopqrst{Enter}").field, "abcdefghijklmt");
+  EXPECT_EQ(prompt(s, cardform::fieldToCardEdge(Row, 27), "", "abcdefghijklmnopqrst{Enter}").field, "abcdefghijklmt");
   EXPECT_EQ(cardfile::cardFile.outline.leftColumn, 25);
   EXPECT_EQ(cardfile::cardFile.outline.rightColumn, 40);
 }
@@ -142,7 +142,7 @@ TEST(PromptInput, FieldWithoutALastColumnEndsAtTheCardsRightTextColumn) {
 TEST(PromptInput, FieldRightOfANarrowCardStillTakesAnAnswer) {
   Scenario s;
   cardfile::cardFile.outline.rightColumn = 49;  // a one-column card, centred
-  EXPECT_EQ(prompt(s, {Row, 58, std::nullopt}, "", "1234{Enter}").field, "124");
+  EXPECT_EQ(prompt(s, cardform::fieldToCardEdge(Row, 58), "", "1234{Enter}").field, "124");
   EXPECT_EQ(cardfile::cardFile.outline.rightColumn, 49);
 }
 
@@ -185,14 +185,11 @@ TEST(PromptInput, DesignerModeHandsBackEveryKeyWithoutACharacter) {
   };
   for (const Case& c : cases) {
     Scenario s;
-    cardform::editor.returnOnExtendedKey = true;
-    cardform::editor.editingLocked = c.locked;
     Answer answer;
     s.call(
         [&] {
-          cardfile::cardFile.outline.leftColumn = 27;
           console::setCursor(30, Row);  // the designer places the cursor itself
-          answer.key = console::promptInput(0);
+          answer.key = console::promptUntilCommandKey({Row, 27, 74}, 0, c.locked);
         },
         c.keys);
     std::string field = s.text(27, Row, 20);

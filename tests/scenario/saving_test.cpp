@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "cardfile/current_file.h"
-#include "cardfile/saving.h"
 #include "cardfile/tags.h"
+#include "cardform/card_view.h"
+#include "cardform/saving.h"
 #include "console/notices.h"
 #include "console/screen.h"
 #include "files/file_entry.h"
@@ -41,14 +42,14 @@ std::string padded(std::string text, std::size_t width) {
 void load(const std::string& name) {
   files::enterFileName(files::EntryMode::Load, name);
   cardfile::readCard(0);
-  cardfile::showCard();
+  cardform::showCard();
 }
 
 void showCardNumber(int number) {
   cardfile::cardFile.currentOffset =
       cardfile::cardFile.firstCardOffset + (number - 1) * cardfile::cardFile.outline.recordSize;
   cardfile::readCard(0);
-  cardfile::showCard();
+  cardform::showCard();
 }
 
 // Writes the lines over the card's text rows, as the editor leaves them.
@@ -66,7 +67,7 @@ void typeCard(const CardLines& lines) {
 
 int save(const CardLines& card) {
   typeCard(card);
-  return cardfile::saveCard();
+  return cardform::saveCard();
 }
 
 std::string shownFirstLine(const Scenario& s) { return s.text(25, 3, 50); }
@@ -175,7 +176,7 @@ TEST(SavingScenario, NothingChangedWritesNothing) {
   s.call([&] {
     load("CARDS");
     console::putText(25, 3, 14, 0, "Typed but never marked as changed");
-    result = cardfile::saveCard();
+    result = cardform::saveCard();
   });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(s.readFile("CARDS.EDK"), old);
@@ -203,7 +204,7 @@ TEST(DeletingScenario, TheCardThatFollowsOrTheNewLastCardBecomesCurrent) {
     s.call([&] {
       load("CARDS");
       showCardNumber(c.deleted);
-      result = cardfile::deleteCard();
+      result = cardform::deleteCard();
     });
     EXPECT_EQ(result, 0) << c.deleted;
     EXPECT_EQ(s.readFile("CARDS.EDK"), cardFileBytes(defaultDesign(), c.expected)) << c.deleted;
@@ -221,8 +222,8 @@ TEST(DeletingScenario, DeletingTheOnlyCardLeavesTheHeaderAndAClearedCard) {
   s.writeFile("CARDS.EDK", cardFileBytes(defaultDesign(), {{"Adams", "1 High St"}}));
   s.call([&] {
     load("CARDS");
-    EXPECT_EQ(cardfile::deleteCard(), 0);
-    EXPECT_EQ(cardfile::deleteCard(), -2);
+    EXPECT_EQ(cardform::deleteCard(), 0);
+    EXPECT_EQ(cardform::deleteCard(), -2);
   });
   EXPECT_EQ(s.readFile("CARDS.EDK"), cardFileBytes(defaultDesign(), {}));
   EXPECT_EQ(s.text(25, 3, 50), std::string(50, ' '));
@@ -240,7 +241,7 @@ TEST(DeletingScenario, ChangedCardOnlyDropsTheChanges) {
   s.call([&] {
     load("CARDS");
     typeCard({"Adams", "2 Low Rd"});
-    result = cardfile::deleteCard();
+    result = cardform::deleteCard();
   });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(s.readFile("CARDS.EDK"), old);
@@ -258,7 +259,7 @@ TEST(SavingScenario, BackupHoldsTheVersionBeforeTheLastChange) {
     load("CARDS");
     save({"Baker"});
     EXPECT_EQ(s.readFile("CARDS.BAK"), first);
-    cardfile::deleteCard();
+    cardform::deleteCard();
   });
   EXPECT_EQ(s.readFile("CARDS.BAK"), cardFileBytes(defaultDesign(), {{"Adams"}, {"Baker"}, {"Cole"}}));
   EXPECT_EQ(s.readFile("CARDS.EDK"), first);
@@ -277,7 +278,7 @@ TEST(SavingScenario, TagsStayWithCardNumbers) {
     EXPECT_EQ(s.text(25, 3, 5), "Baker");
     EXPECT_EQ(s.text(3, 2, 6), "Tagged");
     showCardNumber(1);
-    cardfile::deleteCard();  // Baker is card 1 again, and card 2 is Cole
+    cardform::deleteCard();  // Baker is card 1 again, and card 2 is Cole
     EXPECT_TRUE(cardfile::isTagged(2));
   });
 }

@@ -16,7 +16,8 @@
 #include "cardfile/tags.h"
 #include "console/notices.h"
 #include "search/search.h"
-#include "shell/app.h"
+#include "app/main_screen.h"
+#include "console/highlight.h"
 #include "support/card_files.h"
 #include "support/scenario.h"
 
@@ -77,7 +78,7 @@ bool taggedCards(std::vector<int> expected, int cardCount) {
   return tagged == expected;
 }
 
-void mainLoopTurn(Scenario& s, std::string_view keys) { s.call([] { shell::mainLoopTurn(); }, keys); }
+void mainLoopTurn(Scenario& s, std::string_view keys) { s.call([] { app::mainLoopTurn(); }, keys); }
 
 // --- The Options prompt -----------------------------------------------------
 
@@ -244,7 +245,7 @@ TEST(SearchWalk, LowerCaseSmithFindsAndHighlightsSmithUnlessCaseCounts) {
   EXPECT_EQ(s.text(25, 3, 5), "Smith");  // the characters are untouched
   EXPECT_TRUE(s.attributesAre(25, 3, 5, FoundAttribute));
   EXPECT_EQ(s.attribute(30, 3), TextAttribute);
-  const shell::SearchHighlight& h = shell::app.searchHighlight;
+  const console::SearchHighlight& h = console::searchHighlight;
   EXPECT_TRUE(h.pending);
   EXPECT_EQ(h.row, 3);
   EXPECT_EQ(h.column, 25);
@@ -337,7 +338,7 @@ TEST(SearchEsc, EscAtAPromptOrDuringTheWalkLeavesTheCurrentCard) {
     EXPECT_EQ(shownCard(s), 2) << keys;
     EXPECT_EQ(cardfile::cardNumber(), 2) << keys;
     EXPECT_EQ(s.text(25, 3, 6), "Card 2") << keys;
-    EXPECT_FALSE(shell::app.searchHighlight.pending) << keys;
+    EXPECT_FALSE(console::searchHighlight.pending) << keys;
     EXPECT_FALSE(waitShowing(s, StringNotFound)) << keys;
     EXPECT_TRUE(s.keysRanOut()) << keys;
   }
@@ -394,7 +395,7 @@ TEST(SearchTagged, FindsTheNextTaggedCardWithoutAHighlightWhateverTheText) {
     EXPECT_EQ(shownCard(s), c.found) << c.options;
     EXPECT_EQ(s.text(3, 2, 6), "Tagged") << c.options;
     EXPECT_TRUE(s.attributesAre(25, 3, 50, TextAttribute)) << c.options;
-    EXPECT_FALSE(shell::app.searchHighlight.pending) << c.options;
+    EXPECT_FALSE(console::searchHighlight.pending) << c.options;
   }
 }
 
@@ -413,7 +414,7 @@ TEST(SearchAndTag, TagsEveryMatchFromTheStartAndStaysOnTheCurrentCard) {
     EXPECT_TRUE(taggedCards(c.tagged, 3)) << c.options;
     EXPECT_EQ(shownCard(s), 2) << c.options;
     EXPECT_EQ(s.text(25, 3, 5), "Jones") << c.options;
-    EXPECT_FALSE(shell::app.searchHighlight.pending) << c.options;
+    EXPECT_FALSE(console::searchHighlight.pending) << c.options;
     EXPECT_FALSE(waitShowing(s, StringNotFound)) << c.options;
   }
 }
@@ -448,7 +449,7 @@ TEST(SearchAndTag, RepeatSearchDoesNotTagAndOnTheMainScreenShowsNoHighlight) {
   mainLoopTurn(s, "{Ctrl-L}");
   EXPECT_EQ(shownCard(s), 3);
   EXPECT_TRUE(taggedCards({}, 3));
-  EXPECT_FALSE(shell::app.searchHighlight.pending);
+  EXPECT_FALSE(console::searchHighlight.pending);
   EXPECT_TRUE(s.attributesAre(25, 3, 5, TextAttribute));
 }
 
@@ -475,7 +476,7 @@ TEST(SearchHighlight, TheMainScreenRemovesItAtTheNextKey) {
   mainLoopTurn(s, "x");
   EXPECT_TRUE(s.attributesAre(25, 3, 5, TextAttribute));
   EXPECT_EQ(s.text(25, 3, 5), "Smith");
-  EXPECT_FALSE(shell::app.searchHighlight.pending);
+  EXPECT_FALSE(console::searchHighlight.pending);
 }
 
 TEST(SearchHighlight, TheEditorRemovesItAtTheNextKeyAndKeepsItsCursor) {

@@ -8,12 +8,15 @@
 #include "cardfile/current_file.h"
 #include "cardfile/tags.h"
 #include "cardform/editor.h"
+#include "console/highlight.h"
+#include "console/leaving.h"
 #include "console/prompt.h"
 #include "console/screen.h"
 #include "platform/dos.h"
 #include "platform/video.h"
 #include "search/search.h"
-#include "shell/app.h"
+#include "app/leaving.h"
+#include "app/program.h"
 
 namespace support {
 
@@ -24,7 +27,9 @@ void resetProgramState() {
   cardfile::tagTable = {};
   cardform::editor = {};
   console::prompt = {};
-  shell::app = {};
+  app::appState = {};
+  console::searchHighlight = {};
+  console::leaving = {};
   search::searchSettings = {};
 }
 
@@ -72,6 +77,7 @@ bool Scenario::fileExists(const std::string& name) const {
 
 void Scenario::call(const std::function<void()>& body, std::string_view keys) {
   for (KeyCode key : parseKeys(keys)) host.keys.push_back(key);
+  app::installLeaveCleanUp();
   try {
     body();
   } catch (const platform::ProgramExit& exit) {
@@ -83,7 +89,7 @@ void Scenario::call(const std::function<void()>& body, std::string_view keys) {
 }
 
 void Scenario::run(const std::vector<std::string>& arguments, std::string_view keys) {
-  call([&] { shell::runProgram(arguments, {directory_, driveSetting}); }, keys);
+  call([&] { app::runProgram(arguments, {directory_, driveSetting}); }, keys);
 }
 
 std::string Scenario::row(int row) const { return text(0, row, platform::ScreenColumns); }

@@ -1,7 +1,7 @@
 // The command line: the grey switch in either place and the name to load.
 #include <gtest/gtest.h>
 
-#include "shell/app.h"
+#include "app/command_line.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ TEST(CommandLine, TableOfArgumentForms) {
       {{"/Mono"}, true, std::nullopt},
   };
   for (const Case& c : cases) {
-    const shell::CommandLine result = shell::parseCommandLine(c.arguments);
+    const app::CommandLine result = app::parseCommandLine(c.arguments);
     std::string shown;
     for (const auto& a : c.arguments) shown += a + " ";
     EXPECT_EQ(result.greySwitch, c.grey) << shown;
@@ -37,13 +37,13 @@ TEST(CommandLine, TableOfArgumentForms) {
 }
 
 TEST(CommandLine, HostPathWithADirectoryNamesDriveC) {
-  const auto split = shell::splitHostPath("/home/ann/cards/phone.edk");
+  const auto split = app::splitHostPath("/home/ann/cards/phone.edk");
   ASSERT_TRUE(split);
   EXPECT_EQ(split->directory, "/home/ann/cards");
   EXPECT_EQ(split->name, "phone.edk");
-  EXPECT_EQ(shell::splitHostPath("cards/phone")->directory, "cards");
-  EXPECT_FALSE(shell::splitHostPath("phone"));
-  EXPECT_FALSE(shell::splitHostPath("/X"));  // a DOS-style name, not a host path
+  EXPECT_EQ(app::splitHostPath("cards/phone")->directory, "cards");
+  EXPECT_FALSE(app::splitHostPath("phone"));
+  EXPECT_FALSE(app::splitHostPath("/X"));  // a DOS-style name, not a host path
 }
 
 }  // namespace

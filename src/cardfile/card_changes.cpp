@@ -1,51 +1,19 @@
-#include "cardfile/saving.h"
+#include "cardfile/card_changes.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <memory>
-#include <string_view>
 
 #include "cardfile/collation.h"
 #include "cardfile/commit.h"
 #include "cardfile/current_file.h"
-#include "cardform/form.h"
-#include "console/notices.h"
-#include "console/screen.h"
-#include "platform/video.h"
+#include "cardfile/tags.h"
 
 namespace cardfile {
 
 namespace {
 
 namespace dos = platform::dos;
-using console::screen;
-
-using Record = std::array<std::uint8_t, MaxRecordSize>;
-
-constexpr std::string_view SavingMessage = "                          ...Saving...";
-constexpr std::string_view DeletingMessage = "                         ...Deleting...";
-
-void showProgress(std::string_view message) {
-  console::writeMessage(screen.promptRow, screen.scheme.statusFg, screen.scheme.statusBg, message);
-}
-
-// The card on the form, row by row through the sub-sections: each row's
-// text cells and a NUL.
-Record gatherCard() {
-  const CardOutline& o = cardFile.outline;
-  Record record{};
-  std::size_t at = 0;
-  for (int i = 0; i < o.subSectionCount(); ++i) {
-    for (int row = o.subStart[i]; row <= o.subEnd[i]; ++row) {
-      for (int column = o.leftColumn; column <= o.rightColumn; ++column) {
-        record[at++] = platform::charAt(column, row);
-      }
-      record[at++] = 0;
-    }
-  }
-  return record;
-}
 
 // A chunk leaves the block room for one card more, so a card can be
 // inserted into a full chunk.
@@ -69,19 +37,21 @@ void copyCards(std::uint8_t* block, dos::Handle utility, Change change) {
   }
 }
 
-}  // namespace
+using Record = std::array<std::uint8_t, MaxRecordSize>;
 
-int saveCard() {
-  CardFile& file = cardFile;
-  if (!file.cardChanged) return 0;
-  file.cardChanged = false;
-  const Record record = gatherCard();
-  showProgress(SavingMessage);
-  const int result = insertCard({record.data(), static_cast<std::size_t>(file.outline.recordSize)});
-  readCard(0);
-  showCard();
-  return result;
+// Copies every untagged card, one record at a time, into the utility file.
+// Only whole records count as cards: stray bytes after the last one are
+// left out, as everywhere else.
+void copyUntaggedCards(dos::Handle utility, Record& buffer) {
+  const int size = cardFile.outline.recordSize;
+  const std::int32_t cards = (cardFile.endOffset - cardFile.firstCardOffset) / size;
+  for (int number = 1; number <= cards; ++number) {
+    readOrFail(cardFile.handle, buffer.data(), size);
+    if (!isTagged(number)) writeUtilityOrFail(utility, buffer.data(), size);
+  }
 }
+
+}  // namespace
 
 int insertCard(std::span<const std::uint8_t> record) {
   CardFile& file = cardFile;
@@ -120,20 +90,10 @@ int insertCard(std::span<const std::uint8_t> record) {
   return 0;
 }
 
-int deleteCard() {
+void removeCurrentCard() {
   CardFile& file = cardFile;
-  const CardOutline& o = file.outline;
-  if (file.cardChanged) {
-    cardform::clearCardText();
-    readCard(0);
-    showCard();
-    return 0;
-  }
-  if (!hasCards()) return -2;
-
-  const int size = o.recordSize;
+  const int size = file.outline.recordSize;
   TransferBlock block = allocateTransferBlock();
-  showProgress(DeletingMessage);
   const dos::Handle utility = startUtilityFile();
   std::int32_t offset = file.firstCardOffset;
   bool found = false;
@@ -151,15 +111,18 @@ int deleteCard() {
   commitUtilityFile(utility);
 
   if (!hasCards()) {
-    cardform::clearCardText();
     file.currentOffset = file.firstCardOffset;
-    return 0;
+  } else if (file.currentOffset >= file.endOffset) {
+    file.currentOffset -= size;
   }
-  if (file.currentOffset >= file.endOffset) file.currentOffset -= size;
-  readCard(0);
-  showCard();
-  console::setCursor(o.leftColumn, o.subStart[0]);
-  return 0;
+}
+
+void removeTaggedCards() {
+  Record buffer{};
+  const dos::Handle utility = startUtilityFile();
+  copyUntaggedCards(utility, buffer);
+  commitUtilityFile(utility);
+  clearTags();
 }
 
 }  // namespace cardfile

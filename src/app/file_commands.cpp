@@ -1,0 +1,82 @@
+#include "app/file_commands.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+#include "app/status_line.h"
+#include "cardfile/card_changes.h"
+#include "cardfile/current_file.h"
+#include "cardfile/tags.h"
+#include "cardform/card_view.h"
+#include "cardform/form.h"
+#include "console/notices.h"
+#include "console/screen.h"
+#include "files/file_entry.h"
+#include "platform/dos.h"
+
+namespace app {
+
+namespace {
+
+namespace dos = platform::dos;
+using cardfile::cardFile;
+using console::screen;
+
+constexpr std::string_view DeleteTaggedQuestion = "Do you wish to delete all the tagged cards (Y/N)?";
+constexpr std::string_view DeletingTaggedMessage = "                 ...Deleting all tagged cards...";
+constexpr std::string_view DeleteFileQuestion = "Do you wish to delete the current file (Y/N)?";
+
+// Asks a yes/no question on the prompt row; Esc counts as no.
+bool confirmed(std::string_view question) {
+  console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, question);
+  console::writeKeysLine(console::EscQuitKeys);
+  return console::waitForYesNo() == console::Answer::Yes;
+}
+
+bool anyTagSet() {
+  const auto& flags = cardfile::tagTable.flags;
+  return std::any_of(flags.begin(), flags.end(), [](std::uint8_t flag) { return flag != 0; });
+}
+
+// The card area of a file that holds no card: blank text, no tag
+// indicator, card number 1.
+void showNoCards() {
+  cardform::clearCardText();
+  cardform::showTagIndicator();
+  cardform::showCardNumber();
+}
+
+}  // namespace
+
+void deleteTaggedCards() {
+  if (confirmed(DeleteTaggedQuestion) && anyTagSet()) {
+    console::writeMessage(screen.promptRow, screen.scheme.statusFg, screen.scheme.statusBg, DeletingTaggedMessage);
+    cardfile::removeTaggedCards();
+  }
+  cardfile::firstCard();
+  cardform::showCard();
+  if (!cardfile::hasCards()) showNoCards();
+}
+
+void deleteCurrentFile() {
+  if (!confirmed(DeleteFileQuestion)) return;
+  cardfile::CardFile& file = cardFile;
+  dos::closeFile(file.handle);
+  file.handle = 0;
+  dos::deleteFile(file.fileName);
+  cardform::clearCardText();
+  file.loaded = false;
+  file.fileName.clear();
+  file.endOffset = 0;
+  file.outline.fileType = 0;
+  console::blankMessageRow(screen.statusRow);
+  files::enterFileName(files::EntryMode::Prompt, "");
+  if (file.outline.fileType == 0) return;
+  cardfile::readCard(0);
+  cardfile::clearTags();
+  cardform::showCard();
+  showStatusLine("Card:");
+}
+
+}  // namespace app

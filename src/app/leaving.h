@@ -1,0 +1,11 @@
+// Leaving the program: what every way out does before the program ends.
+#pragma once
+
+namespace app {
+
+// Makes console::leaveProgram, the way out of every room, do the
+// program's clean-up: the card file closed, a backup without cards
+// deleted, the screen cleared, the start-up drive and directory restored.
+void installLeaveCleanUp();
+
+}  // namespace app

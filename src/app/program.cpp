@@ -1,0 +1,99 @@
+#include "app/program.h"
+
+#include <array>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/leaving.h"
+#include "app/main_screen.h"
+#include "app/status_line.h"
+#include "cardfile/current_file.h"
+#include "cardform/card_view.h"
+#include "cardform/form.h"
+#include "console/screen.h"
+#include "files/file_entry.h"
+#include "platform/dos.h"
+#include "platform/host.h"
+#include "platform/video.h"
+
+namespace app {
+
+AppState appState;
+
+namespace {
+
+using console::putText;
+using console::screen;
+namespace dos = platform::dos;
+
+void clearWholeScreen(int foreground, int background) {
+  console::clearWindow(0, 0, platform::ScreenColumns - 1, platform::ScreenRows - 1, foreground,
+                       background);
+}
+
+constexpr int TitleLeft = 23;
+constexpr int TitleTop = 4;
+constexpr int TitleInnerWidth = 32;
+constexpr int TitleInnerRows = 8;
+
+void drawTitleBox() {
+  const int fg = screen.scheme.titleFg;
+  const int bg = screen.scheme.titleBg;
+  const std::string rule(TitleInnerWidth, '\xCD');
+  putText(TitleLeft, TitleTop, fg, bg, "\xC9" + rule + "\xBB");
+  const std::array<std::string, TitleInnerRows> inner = {
+      std::string(TitleInnerWidth, ' '),
+      "            Everdeck            ",
+      "          Version 1.88          ",
+  };
+  for (int i = 0; i < TitleInnerRows; ++i) {
+    const std::string text = inner[i].empty() ? std::string(TitleInnerWidth, ' ') : inner[i];
+    putText(TitleLeft, TitleTop + 1 + i, fg, bg, "\xBA" + text + "\xBA");
+  }
+  putText(TitleLeft, TitleTop + 1 + TitleInnerRows, fg, bg, "\xC8" + rule + "\xBC");
+}
+
+void startUp(const CommandLine& commandLine) {
+  if (commandLine.greySwitch) {
+    appState.greyScheme = true;
+    screen.scheme = console::GreySet;
+    console::recomputeTextAttribute();
+  }
+  console::detectDisplay();
+  clearWholeScreen(15, 0);
+  appState.startDirectory = dos::currentDirectory().value_or("C:\\");
+  cardfile::cardFile.outline = cardfile::defaultOutline();
+  console::hideCursor();
+  drawTitleBox();
+  platform::host().sleepMs(3000);
+  clearWholeScreen(15, 0);
+  cardform::drawCardForm(cardfile::defaultLabels());
+  cardform::clearCardText();
+  console::recomputeTextAttribute();
+  console::hideCursor();
+  if (commandLine.name) {
+    files::enterFileName(files::EntryMode::Load, *commandLine.name);
+  } else {
+    files::enterFileName(files::EntryMode::Prompt, "");
+  }
+  if (cardfile::cardFile.loaded) showFirstCard("Card: 1");
+}
+
+}  // namespace
+
+void runProgram(const std::vector<std::string>& arguments, const StartupEnvironment& environment) {
+  installLeaveCleanUp();
+  CommandLine commandLine = parseCommandLine(arguments);
+  std::filesystem::path driveC = environment.workingDirectory;
+  if (commandLine.name) {
+    if (auto split = splitHostPath(*commandLine.name)) {
+      driveC = driveC / split->directory;
+      commandLine.name = split->name;
+    }
+  }
+  dos::initDrives(driveC, environment.driveSetting);
+  startUp(commandLine);
+  for (;;) mainLoopTurn();
+}
+
+}  // namespace app

@@ -1,0 +1,22 @@
+// Leaving the program, from any room. The app installs the clean-up it
+// does on the way out (the card file closed, the screen cleared, the
+// start-up directory restored); the rooms below it end the program through
+// leaveProgram without knowing what that clean-up is.
+#pragma once
+
+namespace console {
+
+using CleanUp = void (*)();
+
+struct LeavingState {
+  CleanUp cleanUp = nullptr;
+};
+
+extern LeavingState leaving;
+
+void setLeaveCleanUp(CleanUp cleanUp);
+
+// Runs the installed clean-up and ends the program with `status`.
+[[noreturn]] void leaveProgram(int status = 0);
+
+}  // namespace console
