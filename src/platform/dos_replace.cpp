@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/dos_internal.h"
 
 namespace platform::dos {
 
@@ -20,25 +20,6 @@ namespace fs = std::filesystem;
 
 void reached(ReplaceStep step) {
   if (afterReplaceStep) afterReplaceStep(step);
-}
-
-int openRetrying(const fs::path& path, int flags, mode_t mode = 0) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
-bool writeAll(int fd, const char* data, std::size_t count) {
-  while (count > 0) {
-    const ssize_t written = ::write(fd, data, count);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data += written;
-    count -= static_cast<std::size_t>(written);
-  }
-  return true;
 }
 
 bool copyContents(int in, int out) {
@@ -106,10 +87,6 @@ bool replaceKeepingBackup(const std::string& newFile, const std::string& target,
   reached(ReplaceStep::DirectoryFlushed);
   return true;
 }
-
-}  // namespace platform::dos
-
-namespace platform::dos {
 
 bool replaceAtomically(const std::string& newFile, const std::string& target) {
   const auto newPath = hostPath(newFile);

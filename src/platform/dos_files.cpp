@@ -1,0 +1,185 @@
+#include "platform/dos_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <new>
+
+#include "platform/dos_internal.h"
+
+namespace platform::dos {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr Handle FirstHandle = 5;  // 0 to 4 are the standard devices on DOS
+
+int openHost(const fs::path& path, int flags, mode_t mode = 0) {
+  const int fd = openRetrying(path, flags | O_NONBLOCK, mode);
+  if (fd < 0) return -1;
+  // Only regular files: a directory, a device or a pipe under a card-file
+  // name is no file to DOS (and a pipe could block the program forever).
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+// Renames without replacing: the kernel checks and renames in one step where
+// the file system can; otherwise a hard link (which also refuses an existing
+// name) and the removal of the old name; on file systems that have neither,
+// a plain rename after the check made by the caller.
+bool renameNoReplace(const fs::path& from, const fs::path& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+  if (link(from.c_str(), to.c_str()) == 0) {
+    if (unlink(from.c_str()) == 0) return true;
+    unlink(to.c_str());  // keep one name, the old one
+    return false;
+  }
+  if (errno == EEXIST) return false;
+  if (entryExists(to)) return false;
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+int descriptorOf(Handle handle) {
+  const int index = handle - FirstHandle;
+  if (index < 0 || index >= static_cast<int>(dosState.descriptors.size())) return -1;
+  return dosState.descriptors[index];
+}
+
+Handle addHandle(int fd) {
+  if (fd < 0) return 0;
+  auto slot = std::find(dosState.descriptors.begin(), dosState.descriptors.end(), -1);
+  if (slot == dosState.descriptors.end()) slot = dosState.descriptors.insert(slot, -1);
+  *slot = fd;
+  return FirstHandle + static_cast<Handle>(slot - dosState.descriptors.begin());
+}
+
+}  // namespace
+
+int openRetrying(const fs::path& path, int flags, mode_t mode) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool writeAll(int fd, const char* data, std::size_t count) {
+  while (count > 0) {
+    const ssize_t written = ::write(fd, data, count);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    data += written;
+    count -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+int openForReading(const std::string& name) {
+  const auto path = hostPath(name);
+  return path ? openHost(*path, O_RDONLY) : -1;
+}
+
+// Create or truncate; the case-insensitive lookup in `hostPath` makes an
+// existing "phone.edk" the file truncated for "PHONE.EDK".
+int openForWriting(const std::string& name) {
+  const auto path = hostPath(name);
+  return path ? openHost(*path, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666) : -1;
+}
+
+void closeAllFiles() {
+  for (int fd : dosState.descriptors)
+    if (fd >= 0) ::close(fd);
+}
+
+Handle openRead(const std::string& name) { return addHandle(openForReading(name)); }
+
+Handle createFile(const std::string& name) { return addHandle(openForWriting(name)); }
+
+int readBytes(Handle handle, void* buffer, int count) {
+  const int fd = descriptorOf(handle);
+  if (fd < 0 || count < 0) return -1;
+  auto* bytes = static_cast<char*>(buffer);
+  int total = 0;
+  while (total < count) {
+    const ssize_t got = ::read(fd, bytes + total, static_cast<std::size_t>(count - total));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (got == 0) break;
+    total += static_cast<int>(got);
+  }
+  return total;
+}
+
+int writeBytes(Handle handle, const void* buffer, int count) {
+  const int fd = descriptorOf(handle);
+  if (fd < 0 || count < 0) return -1;
+  return writeAll(fd, static_cast<const char*>(buffer), static_cast<std::size_t>(count)) ? count : -1;
+}
+
+bool seekTo(Handle handle, std::int32_t offset) {
+  const int fd = descriptorOf(handle);
+  return fd >= 0 && offset >= 0 && lseek(fd, offset, SEEK_SET) == offset;
+}
+
+std::int32_t fileLength(Handle handle) {
+  const int fd = descriptorOf(handle);
+  struct stat info;
+  if (fd < 0 || fstat(fd, &info) != 0 || info.st_size > INT32_MAX) return -1;
+  return static_cast<std::int32_t>(info.st_size);
+}
+
+bool flushToDisk(Handle handle) {
+  const int fd = descriptorOf(handle);
+  return fd >= 0 && fsync(fd) == 0;
+}
+
+void closeFile(Handle handle) {
+  const int fd = descriptorOf(handle);
+  if (fd < 0) return;
+  ::close(fd);
+  dosState.descriptors[handle - FirstHandle] = -1;
+}
+
+bool deleteFile(const std::string& name) {
+  const auto path = hostPath(name);
+  return path && isRegularFile(*path) && unlink(path->c_str()) == 0;
+}
+
+bool renameFile(const std::string& from, const std::string& to) {
+  const auto source = parseName(from);
+  const auto target = parseName(to);
+  // As on DOS, a rename stays on its drive.
+  if (!source || !target || source->drive != target->drive) return false;
+  const auto sourcePath = hostPathOf(*source);
+  const auto targetPath = hostPathOf(*target);
+  if (!sourcePath || !targetPath || !entryExists(*sourcePath) || entryExists(*targetPath)) return false;
+  return renameNoReplace(*sourcePath, *targetPath);
+}
+
+std::string temporaryName() {
+  for (;;) {
+    const std::string name = "TMP" + std::to_string(++dosState.temporaryCounter) + ".$$$";
+    const auto path = hostPath(name);
+    if (!path || !entryExists(*path)) return name;
+  }
+}
+
+std::unique_ptr<std::uint8_t[]> allocateBlock() {
+  return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[BlockSize]);
+}
+
+}  // namespace platform::dos

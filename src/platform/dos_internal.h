@@ -1,0 +1,86 @@
+// What the files of the DOS layer (src/platform/dos_*.cpp) share among
+// themselves; nothing outside the layer includes this.
+#pragma once
+
+#include <sys/types.h>
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+
+namespace platform::dos {
+
+// The layer's whole state; initDrives starts it afresh.
+struct DosState {
+  std::array<std::optional<std::filesystem::path>, DriveCount> hostRoot{};
+  // Each drive's current directory as DOS components, upper case.
+  std::array<std::vector<std::string>, DriveCount> directory{};
+  int drive = 2;
+  std::vector<int> descriptors;  // index handle - FirstHandle (dos_files.cpp); -1 when free
+  unsigned temporaryCounter = 0;
+};
+
+extern DosState dosState;
+
+// dos_names.cpp
+
+char upper(char c);
+bool sameIgnoringCase(const std::string& a, const std::string& b);
+// The pieces of `text` between separators, empty ones included.
+std::vector<std::string> splitAt(const std::string& text, char separator);
+// One path component in its 8.3 form; nothing for a name DOS would refuse.
+std::optional<std::string> shortComponent(const std::string& component);
+// A host name that DOS could show: a valid 8.3 name as it stands.
+bool validShortName(const std::string& name);
+
+// dos_drives.cpp
+
+bool mapped(int drive);
+
+// dos_host_paths.cpp
+
+// A DOS name taken apart: its drive and the components of its full path,
+// with ".", ".." and repeated separators already applied. ".." is worked out
+// on the text alone and stops at the root, so the components can only ever
+// name something inside the drive's host directory.
+struct DosPath {
+  int drive = 0;
+  std::vector<std::string> components;
+};
+std::optional<DosPath> parseName(const std::string& name);
+// The host path of a parsed name; empty when links would take it outside
+// its drive's directory.
+std::optional<std::filesystem::path> hostPathOf(const DosPath& path);
+
+bool entryExists(const std::filesystem::path& path);  // links not followed
+bool isRegularFile(const std::filesystem::path& path);
+bool isDirectory(const std::filesystem::path& path);
+
+// dos_files.cpp
+
+// open(2), tried again when a signal interrupts it; close-on-exec.
+int openRetrying(const std::filesystem::path& path, int flags, mode_t mode = 0);
+bool writeAll(int fd, const char* data, std::size_t count);
+// Host descriptors of regular files only; -1 on failure.
+int openForReading(const std::string& name);
+int openForWriting(const std::string& name);
+void closeAllFiles();
+
+// dos_text.cpp
+
+// A text stream into the pipe of the printer command `command`, which it
+// waits for on close.
+std::unique_ptr<TextStream> pipeTextWriter(int fd, pid_t command);
+
+// dos_printer.cpp
+
+// The printer as a text stream; nullptr when there is none to start.
+std::unique_ptr<TextStream> openPrinter();
+
+}  // namespace platform::dos

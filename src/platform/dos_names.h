@@ -1,0 +1,20 @@
+// DOS names as text: upper case and the parts of a path.
+#pragma once
+
+#include <string>
+
+namespace platform::dos {
+
+// A name in upper case as DOS writes it: a to z only, other bytes as they are.
+std::string upperCaseName(std::string name);
+
+struct PathParts {
+  std::string drive;      // "C:" or empty
+  std::string directory;  // ends in a backslash, or empty
+  std::string base;       // at most 8 characters
+  std::string extension;  // at most 4 with its dot, or empty
+};
+PathParts splitPath(const std::string& path);
+std::string joinPath(const PathParts& parts);
+
+}  // namespace platform::dos
