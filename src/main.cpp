@@ -1,5 +1,5 @@
-// The program's entry: the Linux conventions (--help, --version, --keys),
-// then Everdeck itself on the terminal host.
+// The program's entry: the Linux conventions (options, --help, --version,
+// --keys), then Everdeck itself on the terminal host.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,20 +19,28 @@ namespace {
 
 using platform::KeyCode;
 
+constexpr int WrongUsageStatus = 2;
+
+constexpr const char* UsageLines =
+    "Usage: everdeck [--] [NAME] [/M]\n"
+    "       everdeck --keys | -h | --help | -V | --version\n";
+
 void printHelp() {
   std::printf(
-      "Usage: everdeck [NAME] [/M]\n"
-      "       everdeck --keys | --help | --version\n"
+      "%s"
       "\n"
       "Everdeck keeps card files on an 80 x 25 terminal screen.\n"
       "\n"
-      "  NAME       the card file to open; a path with a directory makes that directory drive C:\n"
-      "  /M         grey scheme on a colour display\n"
-      "  --keys     show the key code of every key pressed (q twice to leave)\n"
-      "  --help     show this text and exit\n"
-      "  --version  show the version and exit\n"
+      "  NAME           the card file to open; a path with a directory makes that\n"
+      "                 directory drive C:\n"
+      "  /M             grey scheme on a colour display\n"
+      "  --             end of the options: a NAME that starts with \"-\" may follow\n"
+      "  --keys         show the key code of every key pressed (q twice to leave)\n"
+      "  -h, --help     show this text and exit\n"
+      "  -V, --version  show the version and exit\n"
       "\n"
-      "Keys that the terminal or the desktop takes away:\n");
+      "Keys that the terminal or the desktop takes away:\n",
+      UsageLines);
   for (std::string_view line : platform::terminal::fallbackKeyHelp()) {
     std::printf("  %.*s\n", static_cast<int>(line.size()), line.data());
   }
@@ -40,7 +48,17 @@ void printHelp() {
       "\n"
       "Environment: EVERDECK_DRIVES (other drives, e.g. A=/media/usb:D=/srv/cards),\n"
       "EVERDECK_PRINTER (printer command), COMSPEC or SHELL (command shell),\n"
-      "NO_COLOR (monochrome display).\n");
+      "NO_COLOR (monochrome display), TERM (a terminal without colours is monochrome).\n"
+      "\n"
+      "Exit status: 0 normal end; 1 the terminal failed, or another error; 2 wrong\n"
+      "usage; 3 a file could not be opened or read; 4 a file could not be written;\n"
+      "5 insufficient memory.\n"
+      "The manual page everdeck(1) lists every key.\n");
+}
+
+void printUsageError(const std::string& option) {
+  std::fprintf(stderr, "everdeck: unknown option '%s'\n%sTry 'everdeck --help' for more information.\n",
+               option.c_str(), UsageLines);
 }
 
 // --keys: a screen that lists each key with its code, drawn through the
@@ -105,21 +123,64 @@ int runEverdeck(const std::vector<std::string>& arguments) {
   }
 }
 
+// What the command line asks for. An argument that starts with "-" is an
+// option until "--" ends the options; every other argument, and every one
+// after "--", goes to Everdeck's own command line.
+struct Invocation {
+  enum class Action { RunEverdeck, ShowKeys, ShowHelp, ShowVersion, WrongUsage };
+  Action action = Action::RunEverdeck;
+  std::vector<std::string> everdeckArguments;
+  std::string unknownOption;
+};
+
+Invocation readCommandLine(const std::vector<std::string>& arguments) {
+  using Action = Invocation::Action;
+  Invocation invocation;
+  bool optionsEnded = false;
+  for (const std::string& argument : arguments) {
+    if (optionsEnded || !argument.starts_with('-')) {
+      invocation.everdeckArguments.push_back(argument);
+    } else if (argument == "--") {
+      optionsEnded = true;
+    } else if (argument == "-h" || argument == "--help") {
+      return {Action::ShowHelp, {}, {}};
+    } else if (argument == "-V" || argument == "--version") {
+      return {Action::ShowVersion, {}, {}};
+    } else if (argument == "--keys") {
+      invocation.action = Action::ShowKeys;
+    } else {
+      return {Action::WrongUsage, {}, argument};
+    }
+  }
+  return invocation;
+}
+
+int runInvocation(const Invocation& invocation) {
+  using Action = Invocation::Action;
+  switch (invocation.action) {
+    case Action::ShowHelp:
+      printHelp();
+      return 0;
+    case Action::ShowVersion:
+      std::printf("everdeck %s\n", EVERDECK_VERSION);
+      return 0;
+    case Action::WrongUsage:
+      printUsageError(invocation.unknownOption);
+      return WrongUsageStatus;
+    case Action::ShowKeys:
+      return showKeys();
+    case Action::RunEverdeck:
+      return runEverdeck(invocation.everdeckArguments);
+  }
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  const std::string first = arguments.empty() ? "" : arguments.front();
-  if (first == "--help") {
-    printHelp();
-    return 0;
-  }
-  if (first == "--version") {
-    std::printf("everdeck %s\n", EVERDECK_VERSION);
-    return 0;
-  }
+  const Invocation invocation = readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   try {
-    return first == "--keys" ? showKeys() : runEverdeck(arguments);
+    return runInvocation(invocation);
   } catch (const platform::ProgramExit& exit) {  // the terminal went away
     return exit.code;
   } catch (const std::exception& error) {
