@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/host.h"
@@ -19,7 +20,6 @@ namespace {
 
 using platform::KeyCode;
 
-constexpr int WrongUsageStatus = 2;
 
 constexpr const char* UsageLines =
     "Usage: everdeck [--] [NAME] [/M]\n"
@@ -110,17 +110,26 @@ int showKeys() {
   }
 }
 
-int runEverdeck(const std::vector<std::string>& arguments) {
+// Runs the program on the terminal; the terminal is restored when this
+// returns how the program ended.
+platform::ProgramExit runOnTerminal(const std::vector<std::string>& arguments) {
   platform::terminal::TtyHost tty;
   platform::setHost(&tty);
   const char* drives = std::getenv("EVERDECK_DRIVES");
   const app::StartupEnvironment environment{std::filesystem::current_path(), drives ? drives : ""};
   try {
     app::runProgram(arguments, environment);
-  } catch (const platform::ProgramExit& exit) {
+  } catch (platform::ProgramExit& exit) {
     platform::setHost(nullptr);
-    return exit.code;
+    return std::move(exit);
   }
+}
+
+// A failure's message goes to standard error after the terminal is back.
+int runEverdeck(const std::vector<std::string>& arguments) {
+  const platform::ProgramExit end = runOnTerminal(arguments);
+  if (!end.message.empty()) std::fprintf(stderr, "everdeck: %s\n", end.message.c_str());
+  return end.code;
 }
 
 // What the command line asks for. An argument that starts with "-" is an
@@ -166,7 +175,7 @@ int runInvocation(const Invocation& invocation) {
       return 0;
     case Action::WrongUsage:
       printUsageError(invocation.unknownOption);
-      return WrongUsageStatus;
+      return platform::WrongUsage;
     case Action::ShowKeys:
       return showKeys();
     case Action::RunEverdeck:

@@ -1,5 +1,7 @@
 #include "console/leaving.h"
 
+#include <utility>
+
 #include "platform/host.h"
 
 namespace console {
@@ -8,9 +10,9 @@ LeavingState leaving;
 
 void setLeaveCleanUp(CleanUp cleanUp) { leaving.cleanUp = cleanUp; }
 
-void leaveProgram(int status) {
+void leaveProgram(int status, std::string message) {
   if (leaving.cleanUp != nullptr) leaving.cleanUp();
-  platform::exitProgram(status);
+  platform::exitProgram(status, std::move(message));
 }
 
 }  // namespace console

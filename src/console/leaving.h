@@ -4,6 +4,8 @@
 // leaveProgram without knowing what that clean-up is.
 #pragma once
 
+#include <string>
+
 namespace console {
 
 using CleanUp = void (*)();
@@ -16,7 +18,8 @@ extern LeavingState leaving;
 
 void setLeaveCleanUp(CleanUp cleanUp);
 
-// Runs the installed clean-up and ends the program with `status`.
-[[noreturn]] void leaveProgram(int status = 0);
+// Runs the installed clean-up and ends the program with `status`; a
+// failure's `message` goes to standard error.
+[[noreturn]] void leaveProgram(int status = 0, std::string message = {});
 
 }  // namespace console

@@ -6,6 +6,7 @@
 #include "console/help.h"
 #include "console/leaving.h"
 #include "console/screen.h"
+#include "platform/host.h"
 #include "platform/video.h"
 
 namespace console {
@@ -81,6 +82,33 @@ std::string_view fatalMessage(int code) {
   }
 }
 
+int fatalExitStatus(int code) {
+  switch (code) {
+    case CannotOpenDataFile:
+    case CannotReadDataFile:
+    case CannotReadInputFile:
+      return platform::CannotRead;
+    case InsufficientMemory:
+      return platform::OutOfMemory;
+    default:
+      return platform::CannotWrite;
+  }
+}
+
+namespace {
+
+// " Cannot read data file: Aborting program!  ...  Press any key. " gives
+// "Cannot read data file".
+std::string fatalSummary(int code) {
+  std::string_view message = fatalMessage(code);
+  const std::size_t start = message.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  message.remove_prefix(start);
+  return std::string(message.substr(0, message.find(':')));
+}
+
+}  // namespace
+
 void fatalError(int code) {
   hideCursor();
   blankMessageRow(screen.messageRow);
@@ -91,7 +119,7 @@ void fatalError(int code) {
     putText(MessageColumn, screen.promptRow, screen.scheme.errorFg, screen.scheme.errorBg, message);
   }
   waitKey();
-  leaveProgram();
+  leaveProgram(fatalExitStatus(code), fatalSummary(code));
 }
 
 }  // namespace console

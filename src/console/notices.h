@@ -47,7 +47,12 @@ enum FatalCode {
 
 // The message of a fatal-error code, or an empty text for an unknown code.
 std::string_view fatalMessage(int code);
-// Shows the error on the prompt row, waits for a key and leaves the program.
+// The exit status of a fatal-error code: what could not be read, what
+// could not be written, or memory.
+int fatalExitStatus(int code);
+// Shows the error on the prompt row, waits for a key and leaves the
+// program with the code's exit status, the message's first part
+// ("Cannot read data file") going to standard error.
 [[noreturn]] void fatalError(int code);
 
 }  // namespace console

@@ -37,7 +37,7 @@ struct NameList {
 [[noreturn]] void directoryUnreadable() {
   console::showNotice(screen.promptRow, screen.scheme.errorFg, screen.scheme.errorBg,
                       "Cannot find directory: Aborting program!            Press any key.");
-  console::leaveProgram();
+  console::leaveProgram(platform::CannotRead, "Cannot find directory");
 }
 
 // The name up to its first dot, looking from the second character on, padded

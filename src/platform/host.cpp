@@ -1,6 +1,7 @@
 #include "platform/host.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace platform {
 
@@ -15,6 +16,6 @@ Host& host() {
 
 void setHost(Host* newHost) { currentHost = newHost; }
 
-void exitProgram(int code) { throw ProgramExit{code}; }
+void exitProgram(int code, std::string message) { throw ProgramExit{code, std::move(message)}; }
 
 }  // namespace platform

@@ -19,10 +19,23 @@ struct DateTime {
   int minute = 0;
 };
 
+// The program's exit status, by the class of what ended it.
+enum ExitStatus {
+  NormalEnd = 0,
+  TerminalFailure = 1,  // no terminal to run on, or the terminal went away
+  WrongUsage = 2,       // an unknown option on the command line
+  CannotRead = 3,       // a file or directory could not be opened or read
+  CannotWrite = 4,      // a file could not be written (a full disk, say)
+  OutOfMemory = 5,
+};
+
 // Thrown by exitProgram; the entry point (or a test) catches it after the
-// stack has unwound, so every open file is closed on the way out.
+// stack has unwound, so every open file is closed on the way out. A
+// message says why the program failed; the entry point writes it to
+// standard error once the terminal is restored.
 struct ProgramExit {
   int code;
+  std::string message;
 };
 
 class Host {
@@ -45,6 +58,6 @@ class Host {
 Host& host();
 void setHost(Host* newHost);
 
-[[noreturn]] void exitProgram(int code);
+[[noreturn]] void exitProgram(int code, std::string message = {});
 
 }  // namespace platform

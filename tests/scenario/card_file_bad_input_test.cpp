@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/card_files.h"
+#include "platform/host.h"
 #include "support/scenario.h"
 
 namespace {
@@ -32,7 +33,7 @@ TEST(CardFileBadInput, UnloadableFilesEndWithTheReadError) {
     s.writeFile("BAD.EDK", bytes);
     s.run({"bad"}, "x");
     ASSERT_TRUE(s.exited()) << what;
-    EXPECT_EQ(s.exitCode(), 0);
+    EXPECT_EQ(s.exitCode(), platform::CannotRead);
     ASSERT_FALSE(s.host.waits.empty());
     EXPECT_EQ(s.rowAtWait(s.host.waits.size() - 1, 0).substr(10, 66), ReadError) << what;
   }

@@ -3,6 +3,7 @@
 
 #include "console/notices.h"
 #include "console/screen.h"
+#include "platform/host.h"
 #include "platform/video.h"
 #include "support/scenario.h"
 
@@ -107,11 +108,21 @@ TEST(ConsoleFatalError, ShowsItsMessageWaitsForAKeyAndLeaves) {
   Scenario s;
   s.call([] { console::fatalError(console::CannotWriteNewFile); }, "x");
   ASSERT_TRUE(s.exited());
-  EXPECT_EQ(s.exitCode(), 0);
+  EXPECT_EQ(s.exitCode(), platform::CannotWrite);
   EXPECT_EQ(s.rowAtWait(0, 0).substr(10, 66), " Cannot write to the new file: Aborting program!   Press any key. ");
   EXPECT_EQ(s.attributeAtWait(0, 10, 0), 0x4F);
   EXPECT_EQ(s.rowAtWait(0, 24).substr(10, 10), " Esc=quit ");
   EXPECT_EQ(s.host.waits.at(0).cursorRow, 25);
+}
+
+TEST(ConsoleFatalError, ExitStatusFollowsTheKindOfFailure) {
+  const struct {
+    int code;
+    int status;
+  } cases[] = {{1, platform::CannotRead}, {10, platform::CannotRead}, {13, platform::CannotRead},
+               {2, platform::CannotWrite}, {11, platform::CannotWrite}, {12, platform::CannotWrite},
+               {20, platform::CannotWrite}, {100, platform::OutOfMemory}};
+  for (const auto& c : cases) EXPECT_EQ(console::fatalExitStatus(c.code), c.status) << c.code;
 }
 
 TEST(ConsoleFatalError, EveryCodeHasItsSixtySixCharacterMessage) {

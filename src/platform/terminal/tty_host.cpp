@@ -243,7 +243,7 @@ void reclaimForeground() {
 
 [[noreturn]] void terminalLost() {
   restoreTerminal();
-  exitProgram(1);
+  exitProgram(TerminalFailure);
 }
 
 }  // namespace
