@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/keys.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/tty_host.h"
 #include "platform/video.h"
@@ -64,7 +65,7 @@ void printUsageError(const std::string& option) {
 // --keys: a screen that lists each key with its code, drawn through the
 // terminal host as the program's own screens are.
 constexpr int FirstKeyRow = 10;
-constexpr KeyCode LowerQ = 0x1071;
+using platform::Key::LowerQ;
 
 void writeRow(int row, std::string_view text, std::uint8_t attribute) {
   for (int column = 0; column < platform::ScreenColumns; ++column) {

@@ -37,15 +37,15 @@ KeyCode keyForCharacter(std::uint8_t c) {
   return static_cast<KeyCode>(scan << 8 | c);
 }
 
-KeyCode ctrlKey(char letter) {
-  const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-  return static_cast<KeyCode>(scanCodeOf(lower) << 8 | (lower - 'a' + 1));
+KeyCode ctrlKey(char c) {
+  const int control = std::toupper(static_cast<unsigned char>(c)) & 0x1F;
+  return static_cast<KeyCode>(scanCodeOf(c) << 8 | control);
 }
 
 KeyCode altKey(char c) {
-  if (c >= '1' && c <= '9') return static_cast<KeyCode>((0x78 + (c - '1')) << 8);
-  if (c == '0') return 0x8100;
-  return static_cast<KeyCode>(scanCodeOf(static_cast<char>(std::tolower(static_cast<unsigned char>(c)))) << 8);
+  const int scan = scanCodeOf(c);
+  const bool topRow = scan >= 0x02 && scan <= 0x0D;
+  return static_cast<KeyCode>((topRow ? scan + 0x76 : scan) << 8);
 }
 
 }  // namespace platform

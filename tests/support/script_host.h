@@ -21,9 +21,9 @@ using platform::KeyCode;
 struct ScriptEnded {};
 
 // Parses a key script: plain characters are typed as on a US keyboard;
-// braces name other keys: {Enter} {Esc} {F1}..{F10} {PgDn} {Ctrl-T}
-// {Alt-D} {Alt-F9} {Ctrl-PgUp} {Left}, {0x1C0D} for any code, {{} for a
-// brace.
+// braces hold a key's name as platform/keys.h spells it: {Enter} {Esc}
+// {F1}..{F10} {PgDn} {Ctrl-T} {Alt-D} {Alt-F9} {Ctrl-PgUp} {Left}
+// {Keypad-Enter}; {0x1C0D} for any code, {{} for a brace.
 std::vector<KeyCode> parseKeys(std::string_view script);
 
 struct ScreenSnapshot {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/keys.h"
+
 namespace platform::terminal {
 namespace {
 
@@ -249,6 +251,14 @@ TEST(TerminalKeyDecoder, KeyNames) {
                         Named{0x4F31, "Keypad 1"}, Named{0x011B, "Esc"}, Named{0x1234, ""}}) {
     EXPECT_EQ(keyName(n.key), n.name) << std::hex << n.key;
   }
+}
+
+// Test scripts look keys up by name: no name may stand for two keys, and an
+// alias leaves the key's shown name alone.
+TEST(KeyTable, EveryNameFindsItsKey) {
+  for (const KeyName& key : keyNames()) EXPECT_EQ(keyNamed(key.name), key.code) << key.name;
+  EXPECT_EQ(keyNamed("Keypad-Enter"), Key::KeypadEnter);
+  EXPECT_EQ(keyName(Key::KeypadEnter), "Keypad Enter");
 }
 
 }  // namespace

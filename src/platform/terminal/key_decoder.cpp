@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/keymap.h"
+#include "platform/keys.h"
 #include "platform/terminal/cp437.h"
 
 namespace platform::terminal {
@@ -13,62 +14,10 @@ namespace {
 
 // ---- The PC's codes -------------------------------------------------------
 
-constexpr KeyCode Up = 0x4800, Down = 0x5000, Left = 0x4B00, Right = 0x4D00;
-constexpr KeyCode Home = 0x4700, End = 0x4F00, PgUp = 0x4900, PgDn = 0x5100;
-constexpr KeyCode Ins = 0x5200, Del = 0x5300;
-constexpr KeyCode F1 = 0x3B00, F2 = 0x3C00, F3 = 0x3D00, F4 = 0x3E00, F5 = 0x3F00;
-constexpr KeyCode F6 = 0x4000, F7 = 0x4100, F8 = 0x4200, F9 = 0x4300, F10 = 0x4400;
-constexpr KeyCode F11 = 0x8500, F12 = 0x8600;
-constexpr KeyCode Enter = 0x1C0D, Tab = 0x0F09, ShiftTab = 0x0F00, Backspace = 0x0E08;
-constexpr KeyCode Esc = 0x011B;
-constexpr KeyCode CtrlPrintScreen = 0x7200;
-
-// A key without a character, or one whose modified forms the BIOS does not
-// derive from its character, with its four forms.
-struct NamedKey {
-  std::string_view name;
-  KeyCode plain, shift, ctrl, alt;
-};
-
-constexpr std::array<NamedKey, 26> namedKeys = {{
-    {"Up", Up, Up, 0x8D00, 0x9800},
-    {"Down", Down, Down, 0x9100, 0xA000},
-    {"Left", Left, Left, 0x7300, 0x9B00},
-    {"Right", Right, Right, 0x7400, 0x9D00},
-    {"Home", Home, Home, 0x7700, 0x9700},
-    {"End", End, End, 0x7500, 0x9F00},
-    {"PgUp", PgUp, PgUp, 0x8400, 0x9900},
-    {"PgDn", PgDn, PgDn, 0x7600, 0xA100},
-    {"Ins", Ins, Ins, 0x9200, 0xA200},
-    {"Del", Del, Del, 0x9300, 0xA300},
-    {"F1", F1, 0x5400, 0x5E00, 0x6800},
-    {"F2", F2, 0x5500, 0x5F00, 0x6900},
-    {"F3", F3, 0x5600, 0x6000, 0x6A00},
-    {"F4", F4, 0x5700, 0x6100, 0x6B00},
-    {"F5", F5, 0x5800, 0x6200, 0x6C00},
-    {"F6", F6, 0x5900, 0x6300, 0x6D00},
-    {"F7", F7, 0x5A00, 0x6400, 0x6E00},
-    {"F8", F8, 0x5B00, 0x6500, 0x6F00},
-    {"F9", F9, 0x5C00, 0x6600, 0x7000},
-    {"F10", F10, 0x5D00, 0x6700, 0x7100},
-    {"F11", F11, 0x8700, 0x8900, 0x8B00},
-    {"F12", F12, 0x8800, 0x8A00, 0x8C00},
-    {"Enter", Enter, Enter, 0x1C0A, 0x1C00},
-    {"Tab", Tab, ShiftTab, 0x9400, 0xA500},
-    {"Backspace", Backspace, Backspace, 0x0E7F, 0x0E00},
-    {"Esc", Esc, Esc, Esc, 0x0100},
-}};
-
-constexpr std::array<KeyCode, 10> functionKeys = {F1, F2, F3, F4, F5, F6, F7, F8, F9, F10};
+constexpr std::array<KeyCode, 10> functionKeys = {Key::F1, Key::F2, Key::F3, Key::F4, Key::F5,
+                                                  Key::F6, Key::F7, Key::F8, Key::F9, Key::F10};
 
 KeyCode characterKey(char c) { return keyForCharacter(static_cast<std::uint8_t>(c)); }
-
-// Alt with a key that types a character: the top row (digits, '-' and '=')
-// has codes of its own, the others give their scan code alone.
-KeyCode altCodeOfScan(int scan) {
-  const bool topRow = scan >= 0x02 && scan <= 0x0D;
-  return static_cast<KeyCode>((topRow ? scan + 0x76 : scan) << 8);
-}
 
 // The printable ASCII character of a top-row (not keypad) key, or 0.
 char printableCharacter(KeyCode key) {
@@ -82,45 +31,20 @@ bool isKey(KeyCode key, char letter) {
   return c != 0 && std::tolower(static_cast<unsigned char>(c)) == letter;
 }
 
-// Control bytes that are not Ctrl-letters.
-struct ControlKey {
-  std::uint8_t byte;
-  KeyCode key;
-  std::string_view name;
-};
-
-constexpr std::array<ControlKey, 5> otherControlKeys = {{
-    {0x00, 0x0300, "Ctrl-@"},
-    {0x1C, 0x2B1C, "Ctrl-\\"},
-    {0x1D, FallbackPrefixKey, "Ctrl-]"},
-    {0x1E, 0x071E, "Ctrl-^"},
-    {0x1F, 0x0C1F, "Ctrl-_"},
-}};
-
 // Keypad keys as sent in the terminal's application keypad mode (ESC O x).
 struct KeypadKey {
   char final;
   KeyCode key;
-  std::string_view name;
 };
 
 constexpr std::array<KeypadKey, 16> keypadKeys = {{
-    {'p', 0x5230, "Keypad 0"}, {'q', 0x4F31, "Keypad 1"}, {'r', 0x5032, "Keypad 2"},
-    {'s', 0x5133, "Keypad 3"}, {'t', 0x4B34, "Keypad 4"}, {'u', 0x4C35, "Keypad 5"},
-    {'v', 0x4D36, "Keypad 6"}, {'w', 0x4737, "Keypad 7"}, {'x', 0x4838, "Keypad 8"},
-    {'y', 0x4939, "Keypad 9"}, {'n', 0x532E, "Keypad ."}, {'k', 0x4E2B, "Keypad +"},
-    {'m', 0x4A2D, "Keypad -"}, {'j', 0x372A, "Keypad *"}, {'o', 0xE02F, "Keypad /"},
-    {'M', 0xE00D, "Keypad Enter"},
+    {'p', Key::Keypad0}, {'q', Key::Keypad1}, {'r', Key::Keypad2}, {'s', Key::Keypad3},
+    {'t', Key::Keypad4}, {'u', Key::Keypad5}, {'v', Key::Keypad6}, {'w', Key::Keypad7},
+    {'x', Key::Keypad8}, {'y', Key::Keypad9}, {'n', Key::KeypadPoint}, {'k', Key::KeypadPlus},
+    {'m', Key::KeypadMinus}, {'j', Key::KeypadTimes}, {'o', Key::KeypadDivide}, {'M', Key::KeypadEnter},
 }};
 
 // ---- Modifiers --------------------------------------------------------------
-
-const NamedKey* findNamedKey(KeyCode key) {
-  for (const NamedKey& named : namedKeys) {
-    if (named.plain == key || named.shift == key) return &named;
-  }
-  return nullptr;
-}
 
 KeyCode functionKeyForDigit(KeyCode key) {
   const char c = printableCharacter(key);
@@ -129,25 +53,24 @@ KeyCode functionKeyForDigit(KeyCode key) {
 }
 
 KeyCode withShift(KeyCode key) {
-  const NamedKey* named = findNamedKey(key);
-  return named ? named->shift : key;
+  const ModifiedKey* modified = findModifiedKey(key);
+  return modified ? modified->shift : key;
 }
 
 KeyCode withCtrl(KeyCode key) {
-  if (const NamedKey* named = findNamedKey(key)) return named->ctrl;
+  if (const ModifiedKey* modified = findModifiedKey(key)) return modified->ctrl;
   const char c = printableCharacter(key);
-  if (!std::isalpha(static_cast<unsigned char>(c))) return key;
-  return static_cast<KeyCode>((key & 0xFF00) | (std::toupper(static_cast<unsigned char>(c)) - 0x40));
+  return std::isalpha(static_cast<unsigned char>(c)) ? ctrlKey(c) : key;
 }
 
 // Alt-digits are the function keys (the fallback scheme); the other keys of
 // the top row give the PC's Alt codes 0x7800 to 0x8300.
 KeyCode withAlt(KeyCode key) {
-  if (const NamedKey* named = findNamedKey(key)) return named->alt;
+  if (const ModifiedKey* modified = findModifiedKey(key)) return modified->alt;
   const char c = printableCharacter(key);
   if (c == 0 || c == ' ') return key;
   if (c >= '0' && c <= '9') return functionKeyForDigit(key);
-  return altCodeOfScan(key >> 8);
+  return altKey(c);
 }
 
 // xterm's modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta).
@@ -212,16 +135,16 @@ int parameterOr(const std::vector<int>& numbers, std::size_t index, int fallback
 
 KeyCode cursorKeyForFinal(char final) {
   switch (final) {
-    case 'A': return Up;
-    case 'B': return Down;
-    case 'C': return Right;
-    case 'D': return Left;
-    case 'H': return Home;
-    case 'F': return End;
-    case 'P': return F1;
-    case 'Q': return F2;
-    case 'R': return F3;
-    case 'S': return F4;
+    case 'A': return Key::Up;
+    case 'B': return Key::Down;
+    case 'C': return Key::Right;
+    case 'D': return Key::Left;
+    case 'H': return Key::Home;
+    case 'F': return Key::End;
+    case 'P': return Key::F1;
+    case 'Q': return Key::F2;
+    case 'R': return Key::F3;
+    case 'S': return Key::F4;
     default: return 0;
   }
 }
@@ -229,10 +152,10 @@ KeyCode cursorKeyForFinal(char final) {
 // rxvt's lower-case forms: Shift-arrows after ESC [, Ctrl-arrows after ESC O.
 KeyCode rxvtArrowForFinal(char final) {
   switch (final) {
-    case 'a': return Up;
-    case 'b': return Down;
-    case 'c': return Right;
-    case 'd': return Left;
+    case 'a': return Key::Up;
+    case 'b': return Key::Down;
+    case 'c': return Key::Right;
+    case 'd': return Key::Left;
     default: return 0;
   }
 }
@@ -241,16 +164,16 @@ KeyCode rxvtArrowForFinal(char final) {
 // Linux console send them).
 KeyCode tildeKey(int number) {
   switch (number) {
-    case 1: case 7: return Home;
-    case 2: return Ins;
-    case 3: return Del;
-    case 4: case 8: return End;
-    case 5: return PgUp;
-    case 6: return PgDn;
+    case 1: case 7: return Key::Home;
+    case 2: return Key::Ins;
+    case 3: return Key::Del;
+    case 4: case 8: return Key::End;
+    case 5: return Key::PgUp;
+    case 6: return Key::PgDn;
     case 11: case 12: case 13: case 14: case 15: return functionKeys[number - 11];
     case 17: case 18: case 19: case 20: case 21: return functionKeys[number - 12];
-    case 23: return F11;
-    case 24: return F12;
+    case 23: return Key::F11;
+    case 24: return Key::F12;
     default: return 0;
   }
 }
@@ -265,7 +188,7 @@ KeyCode csiKey(std::string_view parameterText, char final) {
   if (KeyCode key = rxvtArrowForFinal(final)) return key;  // Shift changes no cursor key
   const KeyCode numbered = tildeKey(parameterOr(*numbers, 0, 0));
   switch (final) {
-    case 'Z': return ShiftTab;
+    case 'Z': return Key::ShiftTab;
     case '~': return withModifiers(numbered, modifiers);
     case '^': return withModifiers(numbered, CtrlParameter);
     case '$': return withModifiers(numbered, ShiftParameter);
@@ -334,15 +257,15 @@ Parsed withAltPrefix(Parsed inner) {
 }
 
 Parsed parseEscape(std::string_view bytes, bool deadlinePassed) {
-  if (bytes.size() == 1) return deadlinePassed ? keyOf(1, Esc) : incomplete();
+  if (bytes.size() == 1) return deadlinePassed ? keyOf(1, Key::Esc) : incomplete();
   switch (bytes[1]) {
     case '[': return parseCsi(bytes, deadlinePassed);
     case 'O': return parseSs3(bytes, deadlinePassed);
     case Escape:
       // ESC ESC [ ... is rxvt's Alt with a cursor or function key; any
       // other ESC ESC is Esc pressed twice.
-      if (bytes.size() == 2) return deadlinePassed ? keyOf(1, Esc) : incomplete();
-      if (bytes[2] != '[' && bytes[2] != 'O') return keyOf(1, Esc);
+      if (bytes.size() == 2) return deadlinePassed ? keyOf(1, Key::Esc) : incomplete();
+      if (bytes[2] != '[' && bytes[2] != 'O') return keyOf(1, Key::Esc);
       return withAltPrefix(parseEscape(bytes.substr(1), deadlinePassed));
     default:
       return withAltPrefix(parseKey(bytes.substr(1), deadlinePassed));
@@ -351,15 +274,12 @@ Parsed parseEscape(std::string_view bytes, bool deadlinePassed) {
 
 KeyCode controlKey(std::uint8_t byte) {
   switch (byte) {
-    case '\t': return Tab;
-    case '\r': case '\n': return Enter;
-    case 0x7F: return Backspace;
+    case '\t': return Key::Tab;
+    case '\r': case '\n': return Key::Enter;
+    case 0x7F: return Key::Backspace;
     default: break;
   }
-  for (const ControlKey& control : otherControlKeys) {
-    if (control.byte == byte) return control.key;
-  }
-  return withCtrl(characterKey(static_cast<char>('a' + byte - 1)));
+  return ctrlKey(static_cast<char>(byte | 0x40));
 }
 
 // A UTF-8 character; kept when code page 437 has it as a printable glyph.
@@ -466,7 +386,7 @@ void KeyDecoder::deliverArmed(KeyCode key) {
   } else if (isKey(key, 'c')) {
     prefix_ = Prefix::Ctrl;
   } else if (isKey(key, 'p')) {
-    keys_.push_back(CtrlPrintScreen);
+    keys_.push_back(Key::CtrlPrtSc);
   } else {
     keys_.push_back(functionKeyForDigit(key));
   }
@@ -476,37 +396,8 @@ std::span<const std::string_view> fallbackKeyHelp() { return fallbackHelpLines; 
 
 namespace {
 
-std::string namedKeyName(KeyCode key) {
-  for (const NamedKey& named : namedKeys) {
-    if (key == named.plain) return std::string(named.name);
-    if (key == named.shift) return "Shift-" + std::string(named.name);
-    if (key == named.ctrl) return "Ctrl-" + std::string(named.name);
-    if (key == named.alt) return "Alt-" + std::string(named.name);
-  }
-  return {};
-}
-
-std::string controlKeyName(KeyCode key) {
-  for (char letter = 'a'; letter <= 'z'; ++letter) {
-    if (withCtrl(characterKey(letter)) == key) {
-      return std::string("Ctrl-") + static_cast<char>(std::toupper(letter));
-    }
-  }
-  return {};
-}
-
-std::string altKeyName(KeyCode key) {
-  constexpr std::string_view unshiftedKeys = "abcdefghijklmnopqrstuvwxyz1234567890-=`[]\\;',./";
-  for (char c : unshiftedKeys) {
-    if (altCodeOfScan(scanCodeOf(c)) == key) {
-      return std::string("Alt-") + static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-  }
-  return {};
-}
-
 std::string characterKeyName(KeyCode key) {
-  if (const char c = printableCharacter(key)) return c == ' ' ? "Space" : std::string(1, c);
+  if (const char c = printableCharacter(key)) return std::string(1, c);
   const auto character = static_cast<std::uint8_t>(key & 0xFF);
   if (key >> 8 == 0 && character >= 0x7F) return std::string(cp437Glyph(character));
   return {};
@@ -515,16 +406,7 @@ std::string characterKeyName(KeyCode key) {
 }  // namespace
 
 std::string keyName(KeyCode key) {
-  if (key == CtrlPrintScreen) return "Ctrl-PrtSc";
-  if (std::string name = namedKeyName(key); !name.empty()) return name;
-  for (const KeypadKey& keypad : keypadKeys) {
-    if (keypad.key == key) return std::string(keypad.name);
-  }
-  for (const ControlKey& control : otherControlKeys) {
-    if (control.key == key) return std::string(control.name);
-  }
-  if ((key & 0xFF) == 0) return altKeyName(key);
-  if ((key & 0xFF) < 0x20) return controlKeyName(key);
+  if (const std::string_view name = nameOfKey(key); !name.empty()) return std::string(name);
   return characterKeyName(key);
 }
 

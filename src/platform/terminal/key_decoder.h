@@ -30,10 +30,11 @@
 #include <string_view>
 
 #include "platform/host.h"
+#include "platform/keys.h"
 
 namespace platform::terminal {
 
-constexpr KeyCode FallbackPrefixKey = 0x1B1D;  // Ctrl-]
+constexpr KeyCode FallbackPrefixKey = Key::CtrlRightBracket;
 
 class KeyDecoder {
  public:
@@ -65,8 +66,9 @@ class KeyDecoder {
 // the README.
 std::span<const std::string_view> fallbackKeyHelp();
 
-// A short name such as "F1", "Ctrl-PgUp", "Alt-M" or "q"; empty for a code
-// the decoder never produces.
+// A short name: the key table's ("F1", "Ctrl-PgUp", "Alt-M") or the typed
+// character ("q", a code page 437 letter in UTF-8); empty for a code the
+// decoder never produces.
 std::string keyName(KeyCode key);
 
 }  // namespace platform::terminal
