@@ -1,6 +1,7 @@
 #include "app/main_screen.h"
 
 #include <cstdint>
+#include <string_view>
 
 #include "app/command_shell.h"
 #include "app/file_commands.h"
@@ -12,6 +13,7 @@
 #include "cardform/card_view.h"
 #include "cardform/editor.h"
 #include "cardform/go_to_card.h"
+#include "cardform/saving.h"
 #include "console/help.h"
 #include "console/highlight.h"
 #include "console/keyboard.h"
@@ -36,8 +38,36 @@ constexpr int MainHelpTopic = 1;
 constexpr int MainSearchHelpTopic = 31;
 constexpr int EditorSearchHelpTopic = 3;  // the search help without the "+" option
 
+constexpr std::string_view SaveQuestion = "The card has changed. Save it (Y/N)?";
+
+// Changes left on the form after the editor are never lost without a
+// word: the user saves them (as F2 in the editor), drops them, or goes
+// back (false).
+bool settleUnsavedChanges() {
+  if (!cardfile::cardFile.cardChanged) return true;
+  console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, SaveQuestion);
+  console::writeKeysLine(console::EscQuitKeys);
+  switch (console::waitForYesNo()) {
+    case console::Answer::Yes:
+      cardform::saveCard();
+      console::blankMessageRow(screen.promptRow);
+      return true;
+    case console::Answer::No:
+      cardform::dropCardChanges();
+      return true;
+    case console::Answer::Cancel:
+      break;
+  }
+  return false;
+}
+
+void quit() {
+  if (settleUnsavedChanges()) console::leaveProgram();
+}
+
 // F3: load or create a file by name.
 void loadAnotherFile() {
+  if (!settleUnsavedChanges()) return;
   files::enterFileName(files::EntryMode::Prompt, "");
   cardfile::clearTags();
   if (cardfile::cardFile.loaded) showFirstCard("Card:");
@@ -92,8 +122,8 @@ struct Command {
 };
 
 const Command anyStateCommands[] = {
-    {Key::UpperQ, [] { console::leaveProgram(); }},
-    {Key::LowerQ, [] { console::leaveProgram(); }},
+    {Key::UpperQ, quit},
+    {Key::LowerQ, quit},
     {Key::F2, files::changeDirectory},
     {Key::F3, loadAnotherFile},
 };

@@ -57,12 +57,16 @@ int saveCard() {
   return result;
 }
 
+void dropCardChanges() {
+  clearCardText();
+  cardfile::readCard(0);
+  showCard();
+}
+
 int deleteCard() {
   cardfile::CardFile& file = cardFile;
   if (file.cardChanged) {
-    clearCardText();
-    cardfile::readCard(0);
-    showCard();
+    dropCardChanges();
     return 0;
   }
   if (!cardfile::hasCards()) return -2;

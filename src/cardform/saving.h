@@ -8,6 +8,9 @@ namespace cardform {
 // and nothing was saved. The saved card is current and shown afterwards.
 int saveCard();
 
+// Drops the changes on the form: the stored card is shown again.
+void dropCardChanges();
+
 // Deletes the current card, or, when the card on the form was changed,
 // drops the changes and shows the stored card again: 0 then, -2 when the
 // file holds no card.

@@ -20,7 +20,9 @@ row=$(pane_row 3)
 [[ "$(pane_row 24)" == *"F2=Save    F10=Delete    Line Insert On    Esc=Quit"* ]] || fail "keys row: $(pane_row 24)"
 keys Escape
 wait_for "E=edit"
-keys q
+keys q                  # the edits were not saved: Q asks first
+wait_for "The card has changed. Save it (Y/N)?"
+keys n
 wait_for_exit
 [ "$(cat "$WORK/exit-code")" = 0 ] || fail "exit code $(cat "$WORK/exit-code")"
 echo "ok"
