@@ -16,6 +16,8 @@
 
 namespace files {
 
+FileEntryState fileEntry;
+
 using cardfile::cardFile;
 namespace dos = platform::dos;
 
@@ -53,6 +55,7 @@ void finish() {
 void restorePreviousFile(const PreviousFile& previous) {
   if (!previous.wasLoaded) {
     cardFile.fileName.clear();
+    fileEntry.claim.reset();
     return;
   }
   cardFile.fileName = previous.fileName;
@@ -84,6 +87,30 @@ std::optional<std::string> askForName() {
 bool openCardFile(const std::string& name) {
   cardFile.fileName = fullCardFileName(name);
   return cardfile::reopenCardFile();
+}
+
+// The session's claim moves to the opened file; false, with the claim
+// left where it was, when another session holds that file.
+bool claimOpenedFile() {
+  const auto hostPath = dos::hostPath(cardFile.fileName);
+  if (!hostPath || (fileEntry.claim && fileEntry.claim->isFor(*hostPath))) return true;
+  std::optional<platform::FileClaim> claim = platform::FileClaim::take(*hostPath);
+  if (!claim) return false;
+  fileEntry.claim = std::move(claim);
+  return true;
+}
+
+void refuseFileOfAnotherSession() {
+  dos::closeFile(cardFile.handle);
+  cardFile.handle = 0;
+  console::hideCursor();
+  console::blankMessageRow(console::screen.promptRow);
+  console::blankMessageRow(console::screen.messageRow);
+  console::putText(console::MessageColumn, console::screen.promptRow, console::screen.scheme.textFg,
+                   console::screen.scheme.textBg, cardFile.fileName + " is open in another Everdeck.");
+  console::writeKeysLine(console::EscQuitKeys);
+  console::waitKey();
+  console::writeKeysLine(console::HelpEscQuitKeys);
 }
 
 console::Answer askToCreate() {
@@ -176,6 +203,10 @@ void enterFileName(EntryMode mode, const std::string& name) {
         cardform::showCard();
         return;
       }
+    }
+    if (!claimOpenedFile()) {
+      refuseFileOfAnotherSession();
+      continue;
     }
     loadFile();
     finish();

@@ -9,6 +9,7 @@
 #include "console/screen.h"
 #include "files/file_entry.h"
 #include "platform/dos.h"
+#include "platform/file_claim.h"
 #include "support/card_files.h"
 #include "support/scenario.h"
 
@@ -175,3 +176,41 @@ TEST(FileEntryNames, DriveLetterWithoutADirectoryMeansItsRoot) {
 }
 
 }  // namespace
+
+// --- One session per card file ---------------------------------------------
+
+TEST(FileEntrySessions, AFileAnotherSessionHoldsIsRefusedAndTheNamePromptComesBack) {
+  const std::string Notice = "C:\\PHONE.EDK is open in another Everdeck.";
+  struct Case {
+    const char* loaded;  // at start-up
+    const char* keys;
+  };
+  const Case cases[] = {{"phone", "x"}, {"other", "{F3}phone{Enter}x"}};
+  for (const Case& c : cases) {
+    Scenario s;
+    writeCards(s, "PHONE.EDK");
+    writeCards(s, "OTHER.EDK");
+    const auto otherSession = platform::FileClaim::take(s.directory() / "PHONE.EDK");
+    ASSERT_TRUE(otherSession);
+    s.run({c.loaded}, c.keys);
+    EXPECT_EQ(s.rowAtWait(s.host.waits.size() - 2, 0).substr(10, Notice.size()), Notice) << c.keys;
+    EXPECT_EQ(lastWaitRow(s, 0), NamePrompt) << c.keys;
+  }
+  Scenario s;
+  writeCards(s, "PHONE.EDK");
+  writeCards(s, "OTHER.EDK");
+  const auto otherSession = platform::FileClaim::take(s.directory() / "PHONE.EDK");
+  s.run({"other"}, "{F3}phone{Enter}x{Esc}");
+  EXPECT_EQ(cardfile::cardFile.fileName, "C:\\OTHER.EDK") << "Esc keeps the file loaded before";
+}
+
+TEST(FileEntrySessions, TheClaimFollowsTheLoadedFileAndSurvivesItsOwnReload) {
+  Scenario s;
+  writeCards(s, "PHONE.EDK");
+  writeCards(s, "OTHER.EDK");
+  // Alt-M reloads the same file; F3 then moves the claim to OTHER.
+  s.run({"phone"}, "{Alt-M}{F3}other{Enter}");
+  EXPECT_EQ(cardfile::cardFile.fileName, "C:\\OTHER.EDK");
+  EXPECT_TRUE(platform::FileClaim::take(s.directory() / "PHONE.EDK")) << "PHONE is free again";
+  EXPECT_FALSE(platform::FileClaim::take(s.directory() / "OTHER.EDK"));
+}

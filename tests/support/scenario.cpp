@@ -12,6 +12,7 @@
 #include "console/leaving.h"
 #include "console/prompt.h"
 #include "console/screen.h"
+#include "files/file_entry.h"
 #include "platform/dos.h"
 #include "platform/video.h"
 #include "search/search.h"
@@ -30,6 +31,7 @@ void resetProgramState() {
   app::appState = {};
   console::searchHighlight = {};
   console::leaving = {};
+  files::fileEntry = {};
   search::searchSettings = {};
 }
 
