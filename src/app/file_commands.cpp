@@ -34,11 +34,6 @@ bool confirmed(std::string_view question) {
   return console::waitForYesNo() == console::Answer::Yes;
 }
 
-bool anyTagSet() {
-  const auto& flags = cardfile::tagTable.flags;
-  return std::any_of(flags.begin(), flags.end(), [](std::uint8_t flag) { return flag != 0; });
-}
-
 // The card area of a file that holds no card: blank text, no tag
 // indicator, card number 1.
 void showNoCards() {
@@ -50,7 +45,7 @@ void showNoCards() {
 }  // namespace
 
 void deleteTaggedCards() {
-  if (confirmed(DeleteTaggedQuestion) && anyTagSet()) {
+  if (confirmed(DeleteTaggedQuestion) && cardfile::anyTagged()) {
     console::writeMessage(screen.promptRow, screen.scheme.statusFg, screen.scheme.statusBg, DeletingTaggedMessage);
     cardfile::removeTaggedCards();
   }

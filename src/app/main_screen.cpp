@@ -93,7 +93,8 @@ void showCurrentAfter(void (*move)()) {
 }
 
 void toggleTag() {
-  if (cardfile::toggleTag()) showCurrentAfter([] { cardfile::readCard(0); });
+  cardfile::toggleTag();
+  showCurrentAfter([] { cardfile::readCard(0); });
 }
 
 void clearTags() {

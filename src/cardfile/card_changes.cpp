@@ -44,8 +44,8 @@ using Record = std::array<std::uint8_t, MaxRecordSize>;
 // left out, as everywhere else.
 void copyUntaggedCards(dos::Handle utility, Record& buffer) {
   const int size = cardFile.outline.recordSize;
-  const std::int32_t cards = (cardFile.endOffset - cardFile.firstCardOffset) / size;
-  for (int number = 1; number <= cards; ++number) {
+  const std::int32_t cards = cardCount();
+  for (std::int32_t number = 1; number <= cards; ++number) {
     readOrFail(cardFile.handle, buffer.data(), size);
     if (!isTagged(number)) writeUtilityOrFail(utility, buffer.data(), size);
   }

@@ -57,10 +57,12 @@ std::span<const std::uint8_t> loadedLabels() {
 
 bool hasCards() { return cardFile.endOffset > cardFile.firstCardOffset; }
 
-std::int16_t cardNumber() {
-  const std::int32_t index =
-      (cardFile.currentOffset - cardFile.firstCardOffset) / cardFile.outline.recordSize;
-  return static_cast<std::int16_t>(index + 1);
+std::int32_t cardNumber() {
+  return (cardFile.currentOffset - cardFile.firstCardOffset) / cardFile.outline.recordSize + 1;
+}
+
+std::int32_t cardCount() {
+  return (cardFile.endOffset - cardFile.firstCardOffset) / cardFile.outline.recordSize;
 }
 
 void readCard(int move) {

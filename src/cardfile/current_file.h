@@ -44,7 +44,9 @@ std::span<const std::uint8_t> loadedLabels();
 
 bool hasCards();
 // The current card's number, counted from 1.
-std::int16_t cardNumber();
+std::int32_t cardNumber();
+// The number of whole cards in the file.
+std::int32_t cardCount();
 // Makes the previous (-1), the same (0) or the next (+1) card current and
 // reads it; wraps around at both ends and repairs an offset out of range.
 void readCard(int move);

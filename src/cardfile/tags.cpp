@@ -6,23 +6,25 @@ namespace cardfile {
 
 TagTable tagTable;
 
-namespace {
-bool taggable(int number) { return number >= 1 && number < TagTableSize; }
-}  // namespace
-
-bool isTagged(int number) { return taggable(number) && tagTable.flags[number] != 0; }
-
-void setTag(int number, bool tagged) {
-  if (taggable(number)) tagTable.flags[number] = tagged ? 0xFF : 0;
+bool isTagged(std::int32_t number) {
+  return number >= 1 && static_cast<std::size_t>(number) < tagTable.flags.size() && tagTable.flags[number];
 }
 
-bool toggleTag() {
-  const int number = cardNumber();
-  if (!taggable(number)) return false;
-  tagTable.flags[number] = static_cast<std::uint8_t>(~tagTable.flags[number]);
-  return true;
+void setTag(std::int32_t number, bool tagged) {
+  if (number < 1 || isTagged(number) == tagged) return;
+  std::vector<bool>& flags = tagTable.flags;
+  if (static_cast<std::size_t>(number) >= flags.size()) flags.resize(static_cast<std::size_t>(number) + 1);
+  flags[number] = tagged;
+  tagTable.count += tagged ? 1 : -1;
 }
 
-void clearTags() { tagTable.flags.fill(0); }
+void toggleTag() {
+  const std::int32_t number = cardNumber();
+  setTag(number, !isTagged(number));
+}
+
+bool anyTagged() { return tagTable.count > 0; }
+
+void clearTags() { tagTable = {}; }
 
 }  // namespace cardfile

@@ -1,23 +1,23 @@
-// Tags mark cards by card number; only cards 1 to 1709 can carry one.
+// Tags mark cards by card number; every card of a file, whatever its size,
+// can carry one.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace cardfile {
 
-constexpr int TagTableSize = 1710;
-
 struct TagTable {
-  std::array<std::uint8_t, TagTableSize> flags{};
+  std::vector<bool> flags;  // indexed by card number; grows as cards are tagged
+  std::int32_t count = 0;   // the tags set
 };
 
 extern TagTable tagTable;
 
-bool isTagged(int cardNumber);
-void setTag(int cardNumber, bool tagged);  // numbers outside 1 to 1709 are left alone
-// The current card's tag; false when that card cannot carry one.
-bool toggleTag();
+bool isTagged(std::int32_t cardNumber);
+void setTag(std::int32_t cardNumber, bool tagged);  // numbers below 1 are left alone
+void toggleTag();  // the current card's tag
+bool anyTagged();
 void clearTags();
 
 }  // namespace cardfile

@@ -22,15 +22,12 @@ constexpr int CardNumberColumn = 29;
 constexpr int CardNumberReadEnd = 75;
 constexpr int NoHelp = 0;
 
-void makeCurrent(std::int16_t number) {
+// Beyond the last card the last card is taken; a file without cards
+// stays at card 1.
+void makeCurrent(std::int32_t number) {
   cardfile::CardFile& file = cardfile::cardFile;
-  const int size = file.outline.recordSize;
-  file.currentOffset = file.firstCardOffset + (number - 1) * size;
-  // Beyond the last card the last card is taken; a file without cards
-  // stays at card 1 rather than at an offset in front of it.
-  if (file.currentOffset >= file.endOffset) {
-    file.currentOffset = std::max(file.endOffset - size, file.firstCardOffset);
-  }
+  const std::int32_t index = std::max(std::min(number, cardfile::cardCount()) - 1, 0);
+  file.currentOffset = file.firstCardOffset + index * file.outline.recordSize;
   cardfile::readCard(0);
   showCard();
 }
@@ -42,9 +39,9 @@ void goToCard() {
   console::writeKeysLine(console::EscQuitKeys);
   console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, GoToCardPrompt);
   const console::KeyCode key = console::promptInField(fieldToCardEdge(screen.promptRow, CardNumberColumn), NoHelp);
-  // Only the low 16 bits of the entry count, as a signed number.
+  // The entry counts in 32 bits, as a signed number.
   const auto number =
-      static_cast<std::int16_t>(console::readNumberField(screen.promptRow, CardNumberColumn, CardNumberReadEnd));
+      static_cast<std::int32_t>(console::readNumberField(screen.promptRow, CardNumberColumn, CardNumberReadEnd));
   console::blankMessageRow(screen.promptRow);
   if (key != console::Key::Esc && number > 0) makeCurrent(number);
   console::setCursor(cursor.column, cursor.row);

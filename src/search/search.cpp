@@ -31,7 +31,6 @@ using cardfile::cardFile;
 using console::screen;
 
 constexpr int NotFound = -1;
-constexpr int LastTaggableCard = cardfile::TagTableSize - 1;
 constexpr int MainScreenHelpTopic = 31;
 
 constexpr std::string_view SearchingMessage =
@@ -210,24 +209,16 @@ Outcome searchOnce(bool stepFirst, int helpTopic) {
   return Outcome::CardShown;
 }
 
-// Tags every match from the start point on. Cards past the tag table
-// cannot be tagged: walking forward nothing after them can either, walking
-// backward the walk goes on to the cards that can.
+// Tags every match from the start point on.
 Outcome searchAndTag(const CommandStart& start, int helpTopic) {
   showProgress(TaggingMessage);
-  int tagged = 0;
+  bool tagged = false;
   Match match = findMatch(false, helpTopic);
   for (; match.column != NotFound; match = findMatch(true, helpTopic)) {
-    const int number = cardfile::cardNumber();
-    if (number > LastTaggableCard) {
-      if (searchSettings.backward) continue;
-      break;
-    }
-    cardfile::setTag(number, true);
-    ++tagged;
+    cardfile::setTag(cardfile::cardNumber(), true);
+    tagged = true;
   }
-  // Matches only on cards that cannot carry a tag tagged nothing.
-  if (tagged == 0) {
+  if (!tagged) {
     reportIfNothingFound(match);
     return Outcome::NothingShown;
   }

@@ -120,7 +120,7 @@ TEST(GoToCardScenario, MakesTheNumberedCardCurrent) {
       {"{Enter}", 5, 2, false},
       {"4{Esc}", 5, 2, false},
       {"99{Enter}", 5, 5, true},
-      {"65537{Enter}", 5, 1, true},  // only the low 16 bits count
+      {"65537{Enter}", 5, 5, true},  // past the last card: the last card
       {"3{Enter}", 0, 1, true},      // a file without cards stays at card 1
   };
   for (const Case& c : cases) {

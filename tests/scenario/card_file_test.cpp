@@ -93,17 +93,27 @@ TEST(CardFileScenario, TaggedIndicatorFollowsTheCurrentCard) {
   EXPECT_EQ(twice.text(3, 2, 6), "      ");
 }
 
-TEST(CardFileScenario, OnlyCardsUpTo1709CanBeTagged) {
-  Scenario s;
-  s.writeFile("BIG.EDK", cardFileBytes(defaultDesign(), numberedCards(1710)));
-  s.run({"big"}, "{End}{F9}");
-  EXPECT_EQ(s.text(56, 23, 7), "1710   ");
-  EXPECT_EQ(s.text(3, 2, 6), "      ");
-  Scenario last;
-  last.writeFile("BIG.EDK", cardFileBytes(defaultDesign(), numberedCards(1710)));
-  last.run({"big"}, "{End}{PgUp}{F9}");
-  EXPECT_EQ(last.text(56, 23, 7), "1709   ");
-  EXPECT_EQ(last.text(3, 2, 6), "Tagged");
+// Card numbers count in 32 bits wherever they are shown or typed, and
+// every card can carry a tag.
+TEST(CardFileScenario, LargeFilesKeepTheirNumbersAndTags) {
+  const auto big = cardFileBytes(defaultDesign(), numberedCards(33000));
+  struct Case {
+    const char* keys;
+    const char* number;
+  };
+  const Case cases[] = {
+      {"{End}{F9}", "33000  "},
+      {"{F6}32768{Enter}{F9}", "32768  "},
+      {"{F6}35000{Enter}{F9}", "33000  "},  // past the last card: the last card
+  };
+  for (const Case& c : cases) {
+    Scenario s;
+    s.writeFile("BIG.EDK", big);
+    s.run({"big"}, c.keys);
+    EXPECT_EQ(s.text(56, 23, 7), c.number) << c.keys;
+    EXPECT_EQ(s.text(3, 2, 6), "Tagged") << c.keys;
+    EXPECT_EQ(s.text(25, 3, 10), "Card " + std::string(c.number, 5)) << c.keys;
+  }
 }
 
 }  // namespace

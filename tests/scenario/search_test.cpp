@@ -453,17 +453,15 @@ TEST(SearchAndTag, RepeatSearchDoesNotTagAndOnTheMainScreenShowsNoHighlight) {
   EXPECT_TRUE(s.attributesAre(25, 3, 5, TextAttribute));
 }
 
-// Only cards 1 to 1709 take a tag: going forward the walk ends at the first
-// match past them; going backward it passes over such matches.
-TEST(SearchAndTag, MatchesBeyondTheTagTable) {
+// Every match takes a tag, however far into the file, in both directions.
+TEST(SearchAndTag, TagsMatchesFarIntoALargeFile) {
   std::vector<CardLines> cards = support::numberedCards(1711);
   cards[4] = {"Smith"};
   cards[1710] = {"Smith"};
   for (const char* keys : {"{Home}ssmith{Enter}+{Enter}", "{End}ssmith{Enter}+b{Enter}"}) {
     Scenario s;
     load(s, cards, keys);
-    EXPECT_TRUE(taggedCards({5}, 1711)) << keys;
-    EXPECT_FALSE(cardfile::isTagged(1711)) << keys;
+    EXPECT_TRUE(taggedCards({5, 1711}, 1711)) << keys;
   }
 }
 
