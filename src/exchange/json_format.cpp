@@ -151,11 +151,19 @@ class TableEvents final : public nlohmann::json_sax<Json> {
   }
 
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& error) override {
-    // "[json.exception.parse_error.101] parse error at line 1, column 9: syntax error ..."
+    // "[json.exception.parse_error.101] parse error at line 1, column 9: syntax error while
+    // parsing value - invalid literal; last read: 'x'": the place is given apart, and what was
+    // read last may be no valid UTF-8.
     std::string_view what = error.what();
     const std::size_t colon = what.find(": ");
     if (colon != std::string_view::npos) what.remove_prefix(colon + 2);
-    fail(position > 0 ? position - 1 : 0, "malformed JSON: " + std::string(what));
+    const std::size_t lastRead = what.find("; last read: ");
+    std::string message = "malformed JSON: " + std::string(what.substr(0, lastRead));
+    if (lastRead != std::string_view::npos) {
+      const std::size_t expected = what.find("; expected ", lastRead);
+      if (expected != std::string_view::npos) message += what.substr(expected);
+    }
+    fail(position > 0 ? position - 1 : 0, std::move(message));
   }
 
  private:
@@ -213,12 +221,12 @@ class TableEvents final : public nlohmann::json_sax<Json> {
   }
 
   // The start of the token the parser has just read: the first character
-  // after the previous token that is no blank or punctuation. The parser
-  // reads at most one character past a token (after a number), and that
-  // is never the start of the next one.
+  // after the previous token that is no blank, colon or comma (every
+  // bracket is a token of its own). The parser reads one character past a
+  // number, but a number is a fault here.
   std::size_t tokenStart() {
     std::size_t at = previousEnd_;
-    while (at < input_.size() && std::string_view(" \t\r\n[]{}:,").find(input_[at]) != std::string_view::npos) ++at;
+    while (at < input_.size() && std::string_view(" \t\r\n:,").find(input_[at]) != std::string_view::npos) ++at;
     previousEnd_ = static_cast<std::size_t>(reached_ - input_.data());
     return at;
   }
