@@ -18,10 +18,10 @@ inline std::string screenText(int column, int row, int length) {
 }
 
 // Only a to z change; every other byte stays as it is.
+inline char upperCaseLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 inline void upperCaseLetters(std::span<char> text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : text) c = upperCaseLetter(c);
 }
 
 }  // namespace search
