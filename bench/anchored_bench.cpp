@@ -80,6 +80,9 @@ void BM_Anchored_OutputAllCards(benchmark::State& state) {
     request.target = output::OutputTarget::ToTextFile;
     request.outputPath = "C:\\OUT.PRN";
     for (auto _ : state) {
+      // Both sides write a new file, not over the one of the iteration before.
+      std::filesystem::remove(s.directory() / "OUT.PRN");
+      std::filesystem::remove(s.directory() / "COPY.EDK");
       times.program([&] { output::writeOutput(request, nullptr); });
       times.anchor({"cp", pathOf(s, "CARDS.EDK"), pathOf(s, "COPY.EDK")});
     }
