@@ -68,7 +68,8 @@ constexpr int ForegroundCheckMs = 100;
 
 constexpr char RawModeFailure[] = "cannot put the terminal into raw mode";
 
-// Async-signal-safe. Waits out a terminal left in non-blocking mode.
+// Async-signal-safe. Waits out a terminal left in non-blocking mode; gives
+// up when a write from the background was refused.
 void writeAll(const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t written = ::write(STDOUT_FILENO, data, size);
@@ -93,9 +94,12 @@ bool inForeground() {
   return front < 0 || front == getpgrp();
 }
 
+// Async-signal-safe: a byte in the wake-up pipe ends the main loop's poll().
 void wakeUp() {
+  const int savedErrno = errno;
   const char wake = 0;
   [[maybe_unused]] const ssize_t ignored = ::write(terminal.wakeWrite, &wake, 1);
+  errno = savedErrno;
 }
 
 // Async-signal-safe; does nothing when the terminal is not the program's.
@@ -155,10 +159,8 @@ void onFatalSignal(int signal) {
 
 // The main loop asks who has the terminal before it touches it again.
 void onForegroundInDoubt(int) {
-  const int savedErrno = errno;
   terminal.foregroundUnknown = 1;
   wakeUp();
-  errno = savedErrno;
 }
 
 // SIGTSTP comes only from outside (raw mode turns the keyboard's off): the
@@ -190,10 +192,8 @@ void useAlternateSignalStack() {
 }
 
 void onResize(int) {
-  const int savedErrno = errno;
   terminal.sizeUnknown = 1;
   wakeUp();
-  errno = savedErrno;
 }
 
 bool isIgnored(int signal) {
