@@ -24,8 +24,6 @@ namespace dos = platform::dos;
 
 namespace {
 
-constexpr int FileTypeHelpTopic = 6;
-constexpr int DesignerHelpTopic = 7;
 constexpr int FrameLeft = 10;
 constexpr int LabelLeft = 11;
 constexpr int LabelRight = 23;
@@ -120,7 +118,7 @@ bool chooseFileType(Design& design) {
         writeRowZero("File type is B (Basic - No sorting).");
         return true;
       case Key::F1:
-        console::showHelp(FileTypeHelpTopic);
+        console::showHelp(console::HelpTopic::FileTypes);
         break;
       case Key::Esc:
         return false;
@@ -251,7 +249,7 @@ console::KeyCode editLabel(const Design& d) {
   const int row = console::getCursor().row;
   const console::PromptField label{row, LabelLeft, LabelRight,
                                    console::attribute(screen.scheme.frameFg, screen.scheme.labelBg)};
-  return console::promptUntilCommandKey(label, DesignerHelpTopic, d.divider[row]);
+  return console::promptUntilCommandKey(label, console::HelpTopic::Outline, d.divider[row]);
 }
 
 void moveCursor(const Design& d, console::KeyCode key) {

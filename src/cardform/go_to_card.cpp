@@ -20,7 +20,6 @@ using console::screen;
 constexpr std::string_view GoToCardPrompt = "Go to card number:";
 constexpr int CardNumberColumn = 29;
 constexpr int CardNumberReadEnd = 75;
-constexpr int NoHelp = 0;
 
 void makeCurrent(std::int16_t number) {
   cardfile::CardFile& file = cardfile::cardFile;
@@ -41,7 +40,8 @@ void goToCard() {
   const console::CursorPosition cursor = console::getCursor();
   console::writeKeysLine(console::EscQuitKeys);
   console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, GoToCardPrompt);
-  const console::KeyCode key = console::promptInField(fieldToCardEdge(screen.promptRow, CardNumberColumn), NoHelp);
+  const console::KeyCode key = console::promptInField(fieldToCardEdge(screen.promptRow, CardNumberColumn),
+                                                           console::HelpTopic::None);
   // Only the low 16 bits of the entry count, as a signed number.
   const auto number =
       static_cast<std::int16_t>(console::readNumberField(screen.promptRow, CardNumberColumn, CardNumberReadEnd));

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <span>
 #include <string>
 
@@ -106,12 +105,9 @@ void pageThrough(std::span<const HelpPage> pages) {
 
 }  // namespace
 
-void showHelp(int topic) {
-  // A negative topic asks for the single-page form of the topic that has one.
-  const int number = std::abs(topic);
-  std::span<const HelpPage> pages = helpPages(number);
+void showHelp(HelpTopic topic) {
+  const std::span<const HelpPage> pages = helpPages(topic);
   if (pages.empty()) return;
-  if (topic < 0 && number == FileHelpTopic) pages = pages.first(1);
 
   const CursorPosition cursor = getCursor();
   hideCursor();

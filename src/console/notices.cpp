@@ -19,7 +19,7 @@ void showNotice(int row, int foreground, int background, std::string_view text) 
   waitKey();
 }
 
-Answer waitForYesNo(int helpTopic) {
+Answer waitForYesNo(HelpTopic helpTopic) {
   for (;;) {
     switch (waitKey()) {
       case Key::F1:

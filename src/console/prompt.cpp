@@ -41,7 +41,7 @@ void nextInsertMode() {
 }
 
 // Help, the insert mode and the cursor keys; false for every other key.
-bool actOnControlKey(const PromptField& field, KeyCode key, int helpTopic) {
+bool actOnControlKey(const PromptField& field, KeyCode key, HelpTopic helpTopic) {
   switch (key) {
     case Key::F1:
       showHelp(helpTopic);
@@ -59,7 +59,7 @@ bool endsPrompt(KeyCode key, PromptEnd end) {
   return key == Key::Enter || (end == PromptEnd::OnCommandKey && characterOf(key) == 0);
 }
 
-KeyCode runPrompt(const PromptField& field, int helpTopic, PromptEnd end, bool locked) {
+KeyCode runPrompt(const PromptField& field, HelpTopic helpTopic, PromptEnd end, bool locked) {
   for (;;) {
     const KeyCode key = waitKey();
     removeSearchHighlight();
@@ -76,16 +76,16 @@ KeyCode runPrompt(const PromptField& field, int helpTopic, PromptEnd end, bool l
 
 }  // namespace
 
-KeyCode promptInField(const PromptField& field, int helpTopic, std::optional<int> preFilledLength) {
+KeyCode promptInField(const PromptField& field, HelpTopic helpTopic, std::optional<int> preFilledLength) {
   placeCursor(field, preFilledLength);
   return runPrompt(field, helpTopic, PromptEnd::OnEnter, false);
 }
 
-KeyCode promptUntilCommandKey(const PromptField& field, int helpTopic, bool locked) {
+KeyCode promptUntilCommandKey(const PromptField& field, HelpTopic helpTopic, bool locked) {
   return runPrompt(field, helpTopic, PromptEnd::OnCommandKey, locked);
 }
 
-std::optional<long> askNumberInField(const PromptField& field, int helpTopic) {
+std::optional<long> askNumberInField(const PromptField& field, HelpTopic helpTopic) {
   if (promptInField(field, helpTopic) == Key::Esc) return std::nullopt;
   return readNumberField(field.row, field.firstColumn, field.lastColumn);
 }

@@ -32,7 +32,6 @@ using console::screen;
 
 constexpr int NotFound = -1;
 constexpr int LastTaggableCard = cardfile::TagTableSize - 1;
-constexpr int MainScreenHelpTopic = 31;
 
 constexpr std::string_view SearchingMessage =
     "                         ...Searching...                          ";
@@ -124,7 +123,7 @@ Match walkCardText() {
 
 }  // namespace
 
-Match findMatch(bool stepFirst, int) {
+Match findMatch(bool stepFirst) {
   SearchSettings& s = searchSettings;
   if (stepFirst) stepPosition();
   console::writeKeysLine(console::EscQuitKeys);
@@ -193,31 +192,31 @@ void highlightMatch(const Match& match) {
 
 // From the main screen a remembered "+" shows the card of a repeat search
 // without its hit; tagged cards never get one.
-bool highlightsHit(int helpTopic) {
+bool highlightsHit(SearchPlace place) {
   const SearchSettings& s = searchSettings;
-  return !s.taggedOnly && !(s.tagMatches && helpTopic == MainScreenHelpTopic);
+  return !s.taggedOnly && !(s.tagMatches && place == SearchPlace::MainScreen);
 }
 
-Outcome searchOnce(bool stepFirst, int helpTopic) {
+Outcome searchOnce(bool stepFirst, SearchPlace place) {
   showProgress(SearchingMessage);
-  const Match match = findMatch(stepFirst, helpTopic);
+  const Match match = findMatch(stepFirst);
   if (match.column == NotFound) {
     reportIfNothingFound(match);
     return Outcome::NothingShown;
   }
   showCurrentCard();
-  if (highlightsHit(helpTopic)) highlightMatch(match);
+  if (highlightsHit(place)) highlightMatch(match);
   return Outcome::CardShown;
 }
 
 // Tags every match from the start point on. Cards past the tag table
 // cannot be tagged: walking forward nothing after them can either, walking
 // backward the walk goes on to the cards that can.
-Outcome searchAndTag(const CommandStart& start, int helpTopic) {
+Outcome searchAndTag(const CommandStart& start) {
   showProgress(TaggingMessage);
   int tagged = 0;
-  Match match = findMatch(false, helpTopic);
-  for (; match.column != NotFound; match = findMatch(true, helpTopic)) {
+  Match match = findMatch(false);
+  for (; match.column != NotFound; match = findMatch(true)) {
     const int number = cardfile::cardNumber();
     if (number > LastTaggableCard) {
       if (searchSettings.backward) continue;
@@ -236,6 +235,10 @@ Outcome searchAndTag(const CommandStart& start, int helpTopic) {
   return Outcome::CardShown;
 }
 
+console::HelpTopic helpTopicAt(SearchPlace place) {
+  return place == SearchPlace::MainScreen ? console::HelpTopic::MainSearch : console::HelpTopic::EditorSearch;
+}
+
 void putBack(const CommandStart& start, Outcome outcome) {
   if (outcome == Outcome::NothingShown) {
     cardFile.currentOffset = start.offset;
@@ -248,17 +251,17 @@ void putBack(const CommandStart& start, Outcome outcome) {
 
 }  // namespace
 
-void searchCommand(SearchKind kind, int helpTopic) {
+void searchCommand(SearchKind kind, SearchPlace place) {
   const CommandStart start = rememberStart();
   Outcome outcome = Outcome::NothingShown;
   if (kind == SearchKind::RepeatSearch) {
-    outcome = searchOnce(true, helpTopic);
+    outcome = searchOnce(true, place);
   } else {
-    const PromptResult answer = promptSearchSettings(helpTopic);
+    const PromptResult answer = promptSearchSettings(helpTopicAt(place));
     console::blankMessageRow(screen.messageRow);
     if (answer == PromptResult::Confirmed) {
-      const bool tagging = searchSettings.tagMatches && helpTopic == MainScreenHelpTopic;
-      outcome = tagging ? searchAndTag(start, helpTopic) : searchOnce(false, helpTopic);
+      const bool tagging = searchSettings.tagMatches && place == SearchPlace::MainScreen;
+      outcome = tagging ? searchAndTag(start) : searchOnce(false, place);
     }
   }
   putBack(start, outcome);

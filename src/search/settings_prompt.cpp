@@ -30,7 +30,6 @@ constexpr int OptionsWidth = OptionsLastColumn - OptionsColumn + 1;
 
 constexpr std::string_view ChooserPrompt =
     "Select search line with \x18 and \x19 keys and then press Enter.        ";
-constexpr int ChooserHelpTopic = 3;
 
 void writeText(int column, int row, std::string_view text) {
   console::putText(column, row, screen.scheme.textFg, screen.scheme.textBg, text);
@@ -46,7 +45,7 @@ void rebuildMatchText() {
 
 // The search text is what stands left of the cursor when the input ends,
 // blanks included; text right of the cursor does not count.
-PromptResult askFindText(int helpTopic) {
+PromptResult askFindText(console::HelpTopic helpTopic) {
   SearchSettings& s = searchSettings;
   console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, FindPrompt);
   writeText(FindColumn, screen.promptRow, s.findText);
@@ -106,7 +105,7 @@ void applyOption(char option) {
 
 // Esc keeps the earlier options, but the compared text follows the new
 // search text all the same.
-PromptResult askOptions(int helpTopic) {
+PromptResult askOptions(console::HelpTopic helpTopic) {
   SearchSettings& s = searchSettings;
   writeText(console::MessageColumn, screen.messageRow, OptionsPrompt);
   writeText(OptionsColumn, screen.messageRow, s.optionText);
@@ -154,7 +153,7 @@ PromptResult chooseLine() {
         s.chosenLine = cardfile::cardFile.outline.lineIndexOfRow(s.chooserRow);
         return key == Esc ? PromptResult::Cancelled : PromptResult::Confirmed;
       case console::Key::F1:
-        console::showHelp(ChooserHelpTopic);
+        console::showHelp(console::HelpTopic::EditorSearch);
         break;
       case console::Key::Up:
       case console::Key::Down:
@@ -169,7 +168,7 @@ PromptResult chooseLine() {
 
 }  // namespace
 
-PromptResult promptSearchSettings(int helpTopic) {
+PromptResult promptSearchSettings(console::HelpTopic helpTopic) {
   if (askFindText(helpTopic) == PromptResult::Cancelled) return PromptResult::Cancelled;
   if (askOptions(helpTopic) == PromptResult::Cancelled) return PromptResult::Cancelled;
   const SearchSettings& s = searchSettings;
