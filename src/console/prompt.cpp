@@ -5,7 +5,7 @@
 #include "console/help.h"
 #include "console/highlight.h"
 #include "console/notices.h"
-#include "platform/video.h"
+#include "console/screen_area.h"
 
 namespace console {
 
@@ -25,9 +25,9 @@ Field editedField(const PromptField& field) {
 int columnAfterText(const PromptField& field) {
   const int first = field.firstColumn;
   const int last = field.lastColumn;
-  int column = last;
-  while (column >= first && platform::charAt(column, field.row) == ' ') --column;
-  return std::clamp(column + 1, first, std::max(first, last));
+  const std::string text = ScreenArea::ofRow(field.row, first, last).text();
+  const int textLength = static_cast<int>(text.find_last_not_of(' ') + 1);  // 0 when all blank
+  return std::clamp(first + textLength, first, std::max(first, last));
 }
 
 void placeCursor(const PromptField& field, std::optional<int> preFilledLength) {
@@ -91,11 +91,8 @@ std::optional<long> askNumberInField(const PromptField& field, HelpTopic helpTop
 }
 
 std::string readFieldWithoutBlanks(int row, int firstColumn, int lastColumn) {
-  std::string text;
-  for (int column = firstColumn; column <= lastColumn; ++column) {
-    const auto character = static_cast<char>(platform::charAt(column, row));
-    if (character != ' ') text += character;
-  }
+  std::string text = ScreenArea::ofRow(row, firstColumn, lastColumn).text();
+  std::erase(text, ' ');
   return text;
 }
 

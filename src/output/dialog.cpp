@@ -12,8 +12,8 @@
 #include "console/notices.h"
 #include "console/prompt.h"
 #include "console/screen.h"
+#include "console/screen_area.h"
 #include "files/file_entry.h"
-#include "platform/video.h"
 #include "search/search.h"
 
 namespace output {
@@ -295,16 +295,11 @@ bool writesIndexCardText(const OutputRequest& request) {
   return request.target != OutputTarget::ToCardFile && request.layout == TextLayout::IndexCard;
 }
 
-bool isBlankField(int row, int firstColumn, int lastColumn) {
-  for (int column = firstColumn; column <= lastColumn; ++column) {
-    if (platform::charAt(column, row) != ' ') return false;
-  }
-  return true;
-}
-
 // An empty field gives one blank line; a negative number none.
 int blankLinesAnswer() {
-  if (isBlankField(screen.promptRow, BlankLinesFirstColumn, BlankLinesLastColumn)) return 1;
+  const std::string field =
+      console::ScreenArea::ofRow(screen.promptRow, BlankLinesFirstColumn, BlankLinesLastColumn).text();
+  if (field.find_first_not_of(' ') == std::string::npos) return 1;
   return static_cast<int>(
       std::max(0L, console::readNumberField(screen.promptRow, BlankLinesFirstColumn, BlankLinesLastColumn)));
 }
@@ -341,12 +336,9 @@ void takeLineLabels(OutputRequest& request) {
   int line = 0;
   for (int row = o.firstRow; row <= o.lastRow; ++row) {
     if (o.isDividerRow(row)) continue;
-    std::string label;
-    for (int column = o.leftColumn - LabelOffset; column < o.leftColumn - LabelOffset + cardfile::LabelWidth;
-         ++column) {
-      label += static_cast<char>(platform::charAt(column, row));
-    }
-    request.lineLabels[line++] = label;
+    const int labelColumn = o.leftColumn - LabelOffset;
+    request.lineLabels[line++] =
+        console::ScreenArea::ofRow(row, labelColumn, labelColumn + cardfile::LabelWidth - 1).text();
   }
 }
 

@@ -14,7 +14,8 @@
 #include "console/highlight.h"
 #include "console/notices.h"
 #include "console/screen.h"
-#include "search/cells.h"
+#include "console/screen_area.h"
+#include "platform/dos_names.h"
 
 namespace search {
 
@@ -71,7 +72,7 @@ std::span<char> storedLine(int line) {
 int compareLine(int line) {
   if (line < 0 || line >= cardFile.outline.lineCount) return NotFound;
   const std::span<char> text = storedLine(line);
-  if (!searchSettings.caseSensitive) upperCaseLetters(text);
+  if (!searchSettings.caseSensitive) platform::dos::upperCaseLetters(text);
   return matchOffset(searchSettings.matchText, std::string_view(text.data(), text.size()));
 }
 
@@ -136,7 +137,6 @@ Match findMatch(bool stepFirst) {
 
 namespace {
 
-constexpr int KeysTextLength = console::MessageWidth;
 
 // What a search that shows nothing puts back: the current card as it was
 // (its unsaved edits on the form stay editable and savable), the cursor
@@ -149,9 +149,13 @@ struct CommandStart {
   std::string keysText;
 };
 
+std::string keysLineText() {
+  constexpr int last = console::MessageColumn + console::MessageWidth - 1;
+  return console::ScreenArea::ofRow(screen.keysRow, console::MessageColumn, last).text();
+}
+
 CommandStart rememberStart() {
-  return {cardFile.currentOffset, cardFile.cardBuffer, cardFile.cardChanged, console::getCursor(),
-          screenText(console::MessageColumn, screen.keysRow, KeysTextLength)};
+  return {cardFile.currentOffset, cardFile.cardBuffer, cardFile.cardChanged, console::getCursor(), keysLineText()};
 }
 
 enum class Outcome { CardShown, NothingShown };

@@ -8,7 +8,8 @@
 #include "console/notices.h"
 #include "console/prompt.h"
 #include "console/screen.h"
-#include "search/cells.h"
+#include "console/screen_area.h"
+#include "platform/dos_names.h"
 #include "search/search.h"
 
 namespace search {
@@ -26,7 +27,6 @@ constexpr int FindLastColumn = 75;
 constexpr std::string_view OptionsPrompt = "Options:     ";
 constexpr int OptionsColumn = 19;
 constexpr int OptionsLastColumn = 22;
-constexpr int OptionsWidth = OptionsLastColumn - OptionsColumn + 1;
 
 constexpr std::string_view ChooserPrompt =
     "Select search line with \x18 and \x19 keys and then press Enter.        ";
@@ -39,7 +39,7 @@ void writeText(int column, int row, std::string_view text) {
 void rebuildMatchText() {
   SearchSettings& s = searchSettings;
   s.matchText = s.findText;
-  if (!s.caseSensitive) upperCaseLetters(s.matchText);
+  if (!s.caseSensitive) platform::dos::upperCaseLetters(s.matchText);
   s.chosenLine = 0;
 }
 
@@ -54,7 +54,7 @@ PromptResult askFindText(console::HelpTopic helpTopic) {
   if (console::promptInField(field, helpTopic, static_cast<int>(s.findText.size())) == Esc) {
     return PromptResult::Cancelled;
   }
-  s.findText = screenText(FindColumn, screen.promptRow, console::prompt.endCursor.column - FindColumn);
+  s.findText = console::ScreenArea::ofRow(screen.promptRow, FindColumn, console::prompt.endCursor.column - 1).text();
   s.matchWidth = static_cast<int>(s.findText.size());
   return PromptResult::Confirmed;
 }
@@ -112,7 +112,7 @@ PromptResult askOptions(console::HelpTopic helpTopic) {
   const console::PromptField field{screen.messageRow, OptionsColumn, OptionsLastColumn};
   const bool cancelled = console::promptInField(field, helpTopic) == Esc;
   if (!cancelled) {
-    s.optionText = screenText(OptionsColumn, screen.messageRow, OptionsWidth);
+    s.optionText = console::ScreenArea::ofRow(screen.messageRow, OptionsColumn, OptionsLastColumn).text();
     resetOptions();
     for (const char option : s.optionText) applyOption(option);
     if (s.tagMatches) s.taggedOnly = false;
