@@ -20,6 +20,7 @@
 #include "console/highlight.h"
 #include "support/card_files.h"
 #include "support/scenario.h"
+#include "support/screen_text.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ using search::SearchScope;
 using support::CardLines;
 using support::cardFileBytes;
 using support::defaultDesign;
+using support::padded;
 using support::Scenario;
 
 constexpr std::uint8_t TextAttribute = 0x0E;
@@ -41,14 +43,8 @@ constexpr std::string_view NoTaggedCards = "   No tagged cards found!           
 constexpr std::string_view MainKeys = " F1=help E=edit S=search PgDn=next card PgUp=previous card Q=quit ";
 constexpr std::string_view HelpEscQuit = " F1=help                                                 Esc=quit ";
 
-std::string padded(std::string_view text, std::size_t width) {
-  std::string result(text);
-  result.resize(width, ' ');
-  return result;
-}
-
 // The card number on the status row.
-int shownCard(const Scenario& s) { return std::stoi(s.text(56, 23, 7)); }
+int shownCard(const Scenario& s) { return std::stoi(support::shownCardNumber(s)); }
 
 // Line 9 of the default outline stands on row 15 (dividers on rows 4, 10, 13).
 CardLines cardWithLine(const std::string& first, int line, const std::string& text) {
