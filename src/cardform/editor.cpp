@@ -227,10 +227,10 @@ bool actOnGivenCommand(KeyCode key, std::span<const EditorCommand> commands) {
   return true;
 }
 
-bool actOnControlKey(KeyCode key, int helpTopic) {
+bool actOnControlKey(KeyCode key) {
   switch (key) {
     case Key::F1:
-      console::showHelp(helpTopic);
+      console::showHelp(console::HelpTopic::Edit);
       return true;
     case Key::Ins:
     case Key::CtrlV:
@@ -243,7 +243,7 @@ bool actOnControlKey(KeyCode key, int helpTopic) {
 
 }  // namespace
 
-console::KeyCode editCard(int helpTopic, std::span<const EditorCommand> commands) {
+console::KeyCode editCard(std::span<const EditorCommand> commands) {
   resetToCardStart();
   console::recomputeTextAttribute();
   for (;;) {
@@ -252,7 +252,7 @@ console::KeyCode editCard(int helpTopic, std::span<const EditorCommand> commands
     if (key == Key::Esc) return key;
     const CursorPosition at = console::getCursor();
     const bool handled =
-        actOnCardKey(key, at) || actOnGivenCommand(key, commands) || actOnControlKey(key, helpTopic);
+        actOnCardKey(key, at) || actOnGivenCommand(key, commands) || actOnControlKey(key);
     if (!handled && console::editField(subSectionField(), key)) cardFile.cardChanged = true;
   }
 }
