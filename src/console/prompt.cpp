@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "console/help.h"
 #include "console/highlight.h"
 #include "console/notices.h"
 #include "console/screen_area.h"
@@ -41,20 +40,6 @@ void nextInsertMode() {
 }
 
 // Help, the insert mode and the cursor keys; false for every other key.
-bool actOnControlKey(const PromptField& field, KeyCode key, HelpTopic helpTopic) {
-  switch (key) {
-    case Key::F1:
-      showHelp(helpTopic);
-      return true;
-    case Key::Ins:
-    case Key::CtrlV:
-      nextInsertMode();
-      return true;
-    default:
-      return moveInField(editedField(field), key);
-  }
-}
-
 bool endsPrompt(KeyCode key, PromptEnd end) {
   return key == Key::Enter || (end == PromptEnd::OnCommandKey && characterOf(key) == 0);
 }
@@ -64,7 +49,7 @@ KeyCode runPrompt(const PromptField& field, HelpTopic helpTopic, PromptEnd end, 
     const KeyCode key = waitKey();
     removeSearchHighlight();
     if (key != Key::Esc) {
-      const bool handled = actOnControlKey(field, key, helpTopic);
+      const bool handled = actOnFieldControlKey(editedField(field), key, helpTopic, nextInsertMode);
       if (!handled && !locked) editField(editedField(field), key);
     }
     if (key == Key::Esc || endsPrompt(key, end)) {
