@@ -26,7 +26,6 @@ namespace {
 
 using bench::PairedTimes;
 
-constexpr int SearchHelpTopic = 31;
 
 std::string pathOf(const support::Scenario& s, const std::string& name) { return (s.directory() / name).string(); }
 
@@ -63,7 +62,7 @@ void BM_Anchored_SearchAllCards(benchmark::State& state) {
     settings.scope = search::SearchScope::WholeText;
     settings.allCards = true;
     for (auto _ : state) {
-      times.program([] { benchmark::DoNotOptimize(search::findMatch(false, SearchHelpTopic)); });
+      times.program([] { benchmark::DoNotOptimize(search::findMatch(false)); });
       times.anchor({"grep", "-c", "NOWHERE", pathOf(s, "CARDS.EDK")}, 1);
     }
   });
