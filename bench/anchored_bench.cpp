@@ -26,7 +26,6 @@ namespace {
 
 using bench::PairedTimes;
 
-
 std::string pathOf(const support::Scenario& s, const std::string& name) { return (s.directory() / name).string(); }
 
 // CARDS.EDK, the large file, loaded.
