@@ -1,8 +1,9 @@
 #include "cardfile/sort.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
+#include <iterator>
+#include <list>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -26,7 +27,8 @@ using console::KeyCode;
 using Bytes = std::span<const std::uint8_t>;
 using CardKey = std::optional<SortKey>;
 
-constexpr int MaxRuns = 12;
+// The runs one merge pass reads at once; more runs take further passes.
+constexpr std::ptrdiff_t MergeWidth = 12;
 constexpr const char* OutputName = "SORT_TMP.$$$";
 
 // The current file's layout, which the file being sorted shares.
@@ -113,21 +115,23 @@ struct Run {
   dos::Handle handle = 0;
   std::int32_t length = 0;
   std::int32_t position = 0;
-  std::optional<RecordReader> cards;  // while the merge pass reads the run
+  std::optional<RecordReader> cards;  // while a merge pass reads the run
   CardKey head;                       // the keys of the card at `position`
 
   bool exhausted() const { return position >= length; }
 };
 
+using RunList = std::list<Run>;  // in the order of the input they hold
+
 class UtilitySort {
  public:
-  explicit UtilitySort(const std::string& path) : path_(path) {}
+  explicit UtilitySort(const std::string& path) : path_(path), beside_(dos::splitPath(path)) {}
 
   int run() {
     runBlock_ = allocateTransferBlock();
     copyBlock_ = allocateTransferBlock();
     input_ = openUtilityOrFail(path_);
-    makeRunNames();
+    outputName_ = placedBeside(beside_, OutputName);
     const std::int32_t length = dos::fileLength(input_);
     if (length < 0) console::fatalError(console::CannotReadDataFile);
     // A file shorter than its header holds no card; copying the header
@@ -135,25 +139,18 @@ class UtilitySort {
     const std::int32_t cardBytes = std::max<std::int32_t>(length - layout_.header, 0);
     const std::int32_t runBytes = layout_.runCards * layout_.recordSize;
     const std::int32_t fullRuns = cardBytes / runBytes;
-    const std::int32_t remainder = cardBytes % runBytes;
-    if (fullRuns > MaxRuns || (fullRuns == MaxRuns && remainder != 0)) {
-      runBlock_.reset();
-      copyBlock_.reset();
-      dos::closeFile(input_);
-      return SortTooManyCards;
-    }
-    const int lastRunCards = remainder / layout_.recordSize;
-    const int runCount = fullRuns + (lastRunCards != 0 ? 1 : 0);
-    const bool complete = writeRuns(fullRuns, lastRunCards) && mergeRuns(runCount);
+    const int lastRunCards = cardBytes % runBytes / layout_.recordSize;
+    const bool complete = writeRuns(fullRuns, lastRunCards) && mergeDownToOnePass() && mergeIntoOutput();
     finish(complete);
     return lastKey_;
   }
 
  private:
-  void makeRunNames() {
-    const dos::PathParts beside = dos::splitPath(path_);
-    for (Run& run : runs_) run.name = runFileName(beside);
-    outputName_ = placedBeside(beside, OutputName);
+  // A new run, named and placed after `before` in the list.
+  Run& newRun(RunList::iterator before) {
+    Run& run = *runs_.emplace(before);
+    run.name = runFileName(beside_);
+    return run;
   }
 
   // Asks the keyboard once; true when the answer is Esc.
@@ -164,12 +161,12 @@ class UtilitySort {
 
   // The run pass: each memory-sized stretch of cards goes sorted into its
   // own run file. False after Esc.
-  bool writeRuns(int fullRuns, int lastRunCards) {
+  bool writeRuns(std::int32_t fullRuns, int lastRunCards) {
     if (!dos::seekTo(input_, layout_.header)) console::fatalError(console::CannotReadDataFile);
-    for (int i = 0; i < fullRuns; ++i) {
-      if (!writeRun(runs_[i], layout_.runCards)) return false;
+    for (std::int32_t i = 0; i < fullRuns; ++i) {
+      if (!writeRun(newRun(runs_.end()), layout_.runCards)) return false;
     }
-    return lastRunCards == 0 || writeRun(runs_[fullRuns], lastRunCards);
+    return lastRunCards == 0 || writeRun(newRun(runs_.end()), lastRunCards);
   }
 
   // Of each group of equal cards only the last in sorted order reaches the
@@ -197,13 +194,54 @@ class UtilitySort {
     return complete;
   }
 
-  // The merge pass: the header, then the runs merged card by card into the
-  // output file. False after Esc.
-  bool mergeRuns(int runCount) {
-    runCount_ = runCount;
+  // Passes that merge each MergeWidth neighbouring runs into one, until
+  // the last pass can take every run at once. Neighbours hold neighbouring
+  // stretches of the input, so a later card still wins over an equal
+  // earlier one. False after Esc.
+  bool mergeDownToOnePass() {
+    while (std::ssize(runs_) > MergeWidth) {
+      for (auto first = runs_.begin(); first != runs_.end();) {
+        const auto last = std::next(first, std::min(MergeWidth, std::distance(first, runs_.end())));
+        if (!mergeNeighbours(first, last)) return false;
+        first = last;
+      }
+    }
+    return true;
+  }
+
+  // The runs [first, last) become one run in their place.
+  bool mergeNeighbours(RunList::iterator first, RunList::iterator last) {
+    if (std::next(first) == last) return true;
+    Run& merged = newRun(first);
+    merged.handle = createUtilityOrFail(merged.name);
+    merged.made = true;
+    const bool complete = mergeRuns(first, last, merged.handle);
+    closeRun(merged);
+    for (auto run = first; run != last;) {
+      removeRun(*run);
+      run = runs_.erase(run);
+    }
+    return complete;
+  }
+
+  // The last merge pass: the header, then every run merged card by card
+  // into the output file. False after Esc.
+  bool mergeIntoOutput() {
     output_ = createUtilityOrFail(outputName_);
     copyHeaderOrFail(input_, output_);
-    for (int i = 0; i < runCount_; ++i) openRun(runs_[i]);
+    const bool complete = mergeRuns(runs_.begin(), runs_.end(), output_);
+    dos::closeFile(output_);
+    return complete;
+  }
+
+  // Merges the runs [first, last) card by card onto the end of `output`.
+  // After Esc the cards still in the buffer are not written.
+  bool mergeRuns(RunList::iterator first, RunList::iterator last, dos::Handle output) {
+    merging_.clear();
+    for (auto run = first; run != last; ++run) {
+      openRun(*run);
+      merging_.push_back(&*run);
+    }
     bool complete = true;
     int buffered = 0;
     for (;;) {
@@ -215,12 +253,12 @@ class UtilitySort {
       if (chosen < 0) break;
       takeSmallest(chosen, runBlock_.get() + buffered * layout_.recordSize);
       if (++buffered == layout_.runCards) {
-        writeUtilityOrFail(output_, runBlock_.get(), buffered * layout_.recordSize);
+        writeUtilityOrFail(output, runBlock_.get(), buffered * layout_.recordSize);
         buffered = 0;
       }
     }
-    if (complete) writeUtilityOrFail(output_, runBlock_.get(), buffered * layout_.recordSize);
-    dos::closeFile(output_);
+    if (complete) writeUtilityOrFail(output, runBlock_.get(), buffered * layout_.recordSize);
+    for (Run* run : merging_) closeRun(*run);
     return complete;
   }
 
@@ -228,6 +266,7 @@ class UtilitySort {
     run.handle = openUtilityOrFail(run.name);
     run.length = dos::fileLength(run.handle);
     if (run.length < 0) console::fatalError(console::CannotReadDataFile);
+    run.position = 0;
     run.cards.emplace(run.handle, RecordLayout{0, run.length, layout_.recordSize}, console::CannotReadDataFile);
     loadHead(run);
   }
@@ -241,15 +280,17 @@ class UtilitySort {
   // The first run taking part whose head is not greater than the head of
   // any later run taking part; -1 when every run is exhausted.
   int smallestHead() const {
-    for (int i = 0; i < runCount_; ++i) {
-      if (!runs_[i].exhausted() && notGreaterThanLaterHeads(i)) return i;
+    for (int i = 0; i < static_cast<int>(merging_.size()); ++i) {
+      if (!merging_[i]->exhausted() && notGreaterThanLaterHeads(i)) return i;
     }
     return -1;
   }
 
   bool notGreaterThanLaterHeads(int index) const {
-    for (int later = index + 1; later < runCount_; ++later) {
-      if (!runs_[later].exhausted() && compareCardKeys(runs_[index].head, runs_[later].head) > 0) return false;
+    for (int later = index + 1; later < static_cast<int>(merging_.size()); ++later) {
+      if (!merging_[later]->exhausted() && compareCardKeys(merging_[index]->head, merging_[later]->head) > 0) {
+        return false;
+      }
     }
     return true;
   }
@@ -258,9 +299,9 @@ class UtilitySort {
   // by one card; the card of the latest of them goes into `slot`, so equal
   // cards of several runs become the one from the later part of the input.
   void takeSmallest(int chosen, std::uint8_t* slot) {
-    const CardKey smallest = runs_[chosen].head;
-    for (int i = chosen; i < runCount_; ++i) {
-      Run& run = runs_[i];
+    const CardKey smallest = merging_[chosen]->head;
+    for (int i = chosen; i < static_cast<int>(merging_.size()); ++i) {
+      Run& run = *merging_[i];
       if (run.exhausted() || compareCardKeys(run.head, smallest) != 0) continue;
       std::memcpy(slot, cardAtPosition(run).data(), layout_.recordSize);
       run.position += layout_.recordSize;
@@ -274,14 +315,17 @@ class UtilitySort {
     run.handle = 0;
   }
 
+  void removeRun(Run& run) {
+    closeRun(run);
+    if (run.made) dos::deleteFile(run.name);
+    run.made = false;
+  }
+
   // Removes the run files and puts the output in the input's place. When a
   // complete sort cannot take that place, the caller would go on with the
   // unsorted file, so the program ends as for a failed write instead.
   void finish(bool complete) {
-    for (Run& run : runs_) {
-      closeRun(run);
-      if (run.made) dos::deleteFile(run.name);
-    }
+    for (Run& run : runs_) removeRun(run);
     runBlock_.reset();
     copyBlock_.reset();
     dos::closeFile(input_);
@@ -292,13 +336,14 @@ class UtilitySort {
   }
 
   const std::string path_;
+  const dos::PathParts beside_;  // where the run files go
   const Layout layout_;
-  TransferBlock runBlock_;   // a run's cards, then the output buffer of the merge pass
+  TransferBlock runBlock_;   // a run's cards, then the output buffer of the merge passes
   TransferBlock copyBlock_;  // a run's cards without the dropped ones; merge scratch
   dos::Handle input_ = 0;
   dos::Handle output_ = 0;
-  std::array<Run, MaxRuns> runs_;
-  int runCount_ = 0;
+  RunList runs_;
+  std::vector<Run*> merging_;  // the runs of the merge going on
   std::string outputName_;
   KeyCode lastKey_ = 0;
 };

@@ -8,10 +8,10 @@
 
 namespace cardfile {
 
-constexpr int SortTooManyCards = -1;
-
-// Gives SortTooManyCards (nothing changed), Esc (the file at `path` is then
-// incomplete), or any other value when `path` names the sorted file.
+// Any number of cards: memory-sized runs on disk, merged twelve at a time
+// in as many passes as it takes. Gives Esc (the file at `path` is then
+// incomplete or gone), or any other value when `path` names the sorted
+// file.
 int sortUtilityFile(const std::string& path);
 
 }  // namespace cardfile

@@ -7,7 +7,6 @@
 #include "cardfile/sort.h"
 #include "console/notices.h"
 #include "platform/dos.h"
-#include "platform/host.h"
 
 namespace exchange {
 
@@ -49,12 +48,6 @@ void writeInBlocks(dos::Handle handle, const std::vector<std::uint8_t>& bytes) {
 
 bool isSorted(std::uint8_t fileType) { return fileType != static_cast<std::uint8_t>(cardfile::FileType::Basic); }
 
-void sortInPlace(const std::string& path) {
-  if (cardfile::sortUtilityFile(path) == cardfile::SortTooManyCards) {
-    platform::exitProgram(1, "the input holds more cards of this size than the sort takes at once");
-  }
-}
-
 // Gives the file's length.
 std::int32_t flushFile(const std::string& path) {
   const dos::Handle handle = cardfile::openUtilityOrFail(path);
@@ -80,7 +73,7 @@ std::int32_t createCardFile(const std::string& name, const cardfile::HeaderDesig
   writeInBlocks(handle, header);
   writeInBlocks(handle, records);
   dos::closeFile(handle);
-  if (isSorted(design.fileType)) sortInPlace(utility.name());
+  if (isSorted(design.fileType)) cardfile::sortUtilityFile(utility.name());
   const std::int32_t length = flushFile(utility.name());
   if (!dos::renameFile(utility.name(), name)) console::fatalError(console::CannotWriteNewFile);
   utility.placed();

@@ -67,7 +67,6 @@ constexpr std::string_view RenamingText = "Renaming the files.";
 constexpr std::string_view CombiningText = "Merging the utility file with the current file.";
 constexpr std::string_view AlignmentErrorText =
     "Data alignment error. Check lines/record number.    Press any key.";
-constexpr std::string_view TooBigText = "Input file is too big to be merged.                 Press any key.";
 
 // The opened input: a card file (binary, read-only) or a text file.
 struct InputFile {
@@ -97,7 +96,7 @@ struct UtilityNames {
 };
 
 // How a stage of the merge ended.
-enum class Outcome { Done, Stopped, AlignmentError, TooBig };
+enum class Outcome { Done, Stopped, AlignmentError };
 
 void showText(int row, std::string_view text) {
   console::writeMessage(row, screen.scheme.textFg, screen.scheme.textBg, text);
@@ -398,9 +397,7 @@ Outcome combineWithCurrentFile(const UtilityNames& names) {
 Outcome sortAndCombine(const UtilityNames& names) {
   if (!isBasicFile()) {
     showProgress(screen.messageRow, SortingText);
-    const int sorted = cardfile::sortUtilityFile(names.copy);
-    if (sorted == cardfile::SortTooManyCards) return Outcome::TooBig;
-    if (sorted == Key::Esc) return Outcome::Stopped;
+    if (cardfile::sortUtilityFile(names.copy) == Key::Esc) return Outcome::Stopped;
   }
   return combineWithCurrentFile(names);
 }
@@ -408,8 +405,8 @@ Outcome sortAndCombine(const UtilityNames& names) {
 // ---- The end of every merge that began to copy ----
 
 void reportFailure(Outcome outcome) {
-  if (outcome != Outcome::AlignmentError && outcome != Outcome::TooBig) return;
-  showText(screen.promptRow, outcome == Outcome::AlignmentError ? AlignmentErrorText : TooBigText);
+  if (outcome != Outcome::AlignmentError) return;
+  showText(screen.promptRow, AlignmentErrorText);
   console::blankMessageRow(screen.messageRow);
   console::waitKey();
 }
