@@ -49,11 +49,12 @@ void printHelp() {
       "  export NAME    write every card of NAME to standard output (or --output\n"
       "                 FILE) as CSV (the default), JSON or vCard (--format)\n"
       "  import NAME FILE\n"
-      "                 make the new card file NAME of the rows of FILE, CSV or\n"
-      "                 JSON (--format; \"-\" reads standard input), one line per\n"
-      "                 column; --type subject (the default), modified, name or\n"
-      "                 basic. Into an existing NAME the rows are checked against\n"
-      "                 its lines but not added yet.\n"
+      "                 add the rows of FILE, CSV or JSON (--format; \"-\" reads\n"
+      "                 standard input), to the card file NAME as a merge (F4)\n"
+      "                 adds cards, each column to the line of its name, the old\n"
+      "                 version kept as NAME.BAK; a new NAME gets one line per\n"
+      "                 column and --type subject (the default), modified, name\n"
+      "                 or basic. A bad row changes nothing (exit status 1).\n"
       "\n"
       "Keys that the terminal or the desktop takes away:\n",
       UsageLines);

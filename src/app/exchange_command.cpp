@@ -15,6 +15,7 @@
 #include "exchange/new_file.h"
 #include "exchange/table.h"
 #include "files/file_entry.h"
+#include "merge/merge.h"
 #include "platform/dos.h"
 #include "platform/file_claim.h"
 #include "platform/host.h"
@@ -145,6 +146,7 @@ struct CardFileCloser {
 void nameCardFile(const ExchangeRequest& request, const StartupEnvironment& environment) {
   cardFile = {};
   cardFile.fileName = files::fullCardFileName(setUpDrives(request.name, environment));
+  files::nameCompanionFiles();
 }
 
 // ---- Export ----
@@ -200,8 +202,8 @@ CommandOutcome importIntoNewFile(const ExchangeRequest& request, exchange::Table
 }
 
 // The cards are made in the file's layout, so that every fault of the
-// input is found; adding them is left to a merge of the cards into the
-// file, which does not take them yet.
+// input is found before the file is touched, and then added as a merge
+// adds them.
 CommandOutcome importIntoExistingFile(const ExchangeRequest& request, exchange::Table& table) {
   cardfile::loadHeader();
   const cardfile::CardOutline& outline = cardFile.outline;
@@ -212,9 +214,8 @@ CommandOutcome importIntoExistingFile(const ExchangeRequest& request, exchange::
   const exchange::CardLayout layout =
       exchange::existingFileLayout(table, outline, exchange::cardColumns(outline, cardfile::loadedLabels()));
   exchange::convertValues(table);
-  exchange::cardRecords(table, layout);
-  return failure(1, cardFile.fileName + " exists: importing into an existing card file is not possible yet; "
-                                        "nothing was changed");
+  merge::mergeCards(exchange::cardRecords(table, layout));
+  return {};
 }
 
 CommandOutcome importFile(const ExchangeRequest& request, const StartupEnvironment& environment) {

@@ -22,6 +22,10 @@ enum class EntryMode { Prompt, Load };
 // filled in, extension ".EDK".
 std::string fullCardFileName(const std::string& typed);
 
+// Names the backup (".BAK") and the utility file (".$$$") of the card
+// file cardFile.fileName names.
+void nameCompanionFiles();
+
 // Loads the named file (Load) or asks for a name (Prompt); a name that does
 // not open leads to the question whether to create the file, and a file
 // another session has loaded is refused with a notice. On Esc the file

@@ -266,6 +266,13 @@ MergeBuffer startMergeBuffer(dos::Handle file, cardfile::TransferBlock block) {
   return {file, std::move(block), dos::BlockSize / recordSize()};
 }
 
+// The copy file, with the current file's header written.
+MergeBuffer startCopy(const std::string& copyName) {
+  MergeBuffer copy = startMergeBuffer(cardfile::createUtilityOrFail(copyName), cardfile::allocateTransferBlock());
+  copyHeader(cardFile.handle, copy.file);
+  return copy;
+}
+
 // A card whose first line is blank after the re-ordering is left out.
 void writeReordered(MergeBuffer& copy, const Card& card, const LineMap& map) {
   const Card merged = reordered(card, map);
@@ -303,9 +310,7 @@ Outcome copyInput(InputFile& input, const std::string& copyName) {
   console::putText(InputPathColumn, screen.promptRow, screen.scheme.statusFg, screen.scheme.statusBg,
                    std::string_view(input.path).substr(0, platform::ScreenColumns - InputPathColumn));
   showProgress(screen.messageRow, CopyingText);
-  cardfile::TransferBlock block = cardfile::allocateTransferBlock();
-  MergeBuffer copy = startMergeBuffer(cardfile::createUtilityOrFail(copyName), std::move(block));
-  copyHeader(cardFile.handle, copy.file);
+  MergeBuffer copy = startCopy(copyName);
   const Outcome copied = input.textInput ? copyTextFileInput(input, copy) : copyCardFileInput(input, copy);
   copy.flush();
   input.close();
@@ -402,6 +407,8 @@ Outcome sortAndCombine(const UtilityNames& names) {
   return combineWithCurrentFile(names);
 }
 
+UtilityNames utilityNames() { return {besideCardFile("$SRTTMP$"), besideCardFile("$MRGTMP$")}; }
+
 // ---- The end of every merge that began to copy ----
 
 void reportFailure(Outcome outcome) {
@@ -426,12 +433,24 @@ bool mergeFile() {
   const console::CursorPosition cursor = console::getCursor();
   InputFile input;
   if (!chooseInput(input)) return false;
-  const UtilityNames names{besideCardFile("$SRTTMP$"), besideCardFile("$MRGTMP$")};
+  const UtilityNames names = utilityNames();
   Outcome outcome = copyInput(input, names.copy);
   if (outcome == Outcome::Done) outcome = sortAndCombine(names);
   reportFailure(outcome);
   reloadCurrentFile(names, cursor);
   return true;
+}
+
+bool mergeCards(std::span<const std::uint8_t> cards) {
+  const UtilityNames names = utilityNames();
+  MergeBuffer copy = startCopy(names.copy);
+  for (std::size_t at = 0; at < cards.size(); at += recordSize()) copy.add(cards.subspan(at, recordSize()));
+  copy.flush();
+  copy.block.reset();
+  dos::closeFile(copy.file);
+  const Outcome outcome = sortAndCombine(names);
+  dos::deleteFile(names.copy);
+  return outcome == Outcome::Done;
 }
 
 }  // namespace merge

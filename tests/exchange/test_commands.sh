@@ -34,6 +34,14 @@ input=$DATA/names.csv run import names - --type name
 "$EVERDECK" export names | "$EVERDECK" import copy - --type name || fail "export | import: status $?"
 cmp <("$EVERDECK" export names) <("$EVERDECK" export copy) || fail "the copy exports other cards"
 
+# Rows into an existing file: added in order, the old version kept.
+cp NAMES.EDK before.edk
+printf 'Name\r\nZoe Young\r\n' >more.csv
+run import names more.csv
+[ "$status" = 0 ] && [ -z "$out$err" ] || fail "import into an existing file: status $status, $err"
+cmp NAMES.BAK before.edk || fail "the backup is not the version before the import"
+[ "$("$EVERDECK" export names | tail -n 1 | cut -d, -f1)" = "Zoe Young" ] || fail "Zoe Young is not the last card"
+
 # Faults: the status, one message on standard error, nothing on standard output.
 printf 'Name\r\nJos\xe9\r\n' >bad.csv
 run import other bad.csv

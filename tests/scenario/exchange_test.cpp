@@ -26,6 +26,7 @@ class Exchange {
   Exchange() { platform::setHost(&batch_); }
 
   app::CommandOutcome run(std::vector<std::string> arguments) {
+    platform::setHost(&batch_);
     const auto parsed = app::parseExchangeCommand(arguments);
     if (const auto* problem = std::get_if<std::string>(&parsed)) return {2, *problem};
     return app::runExchangeCommand(std::get<app::ExchangeRequest>(parsed), {s.directory(), ""});
@@ -197,19 +198,76 @@ TEST(ExchangeImport, BadInputChangesNoFile) {
   }
 }
 
-// Good rows into an existing file are checked as well, but cannot be
-// added yet: nothing changes.
-TEST(ExchangeImport, IntoAnExistingFileChangesNothingYet) {
+// Into an existing file the rows are added exactly as F4 adds the cards of
+// a card file: the same card file and backup as F4 of the cards the rows
+// came from. Equal keys meet within the input and with the file's own
+// cards; 2,000 cards take the sort past one merge pass.
+TEST(ExchangeImport, IntoAnExistingFileTheRowsAreAddedAsAMergeAddsCards) {
+  struct Case {
+    const char* name;
+    std::uint8_t fileType;
+    std::vector<CardLines> current;
+    std::vector<CardLines> input;
+  };
+  std::vector<CardLines> many;
+  for (int i = 0; i < 2000; ++i) many.push_back({"Card " + std::to_string(i * 7 % 1500), std::to_string(i)});
+  const std::vector<CardLines> some = {{"Cole", "1 Elm St"}, {"ADAMS, ANN", "new"}, {"Baker"}, {"cole", "later"}};
+  const Case cases[] = {
+      {"name", 'n', {{"Adams, Ann", "old"}, {"Davis"}}, some},
+      {"subject", 's', {{"Apples"}, {"Baker", "old"}}, some},
+      {"basic", 'b', {{"Zed"}, {"Adams, Ann"}}, some},
+      {"no cards", 'n', {}, some},
+      {"many", 's', {{"Card 7", "old"}, {"Card 1499x"}}, many},
+  };
+  for (const Case& c : cases) {
+    for (const char* format : {"csv", "json"}) {
+      SCOPED_TRACE(std::string(c.name) + " as " + format);
+      const std::vector<std::uint8_t> current = support::cardFileBytes(support::defaultDesign(c.fileType), c.current);
+      const std::vector<std::uint8_t> oldBackup = support::cardFileBytes(support::defaultDesign(c.fileType), {{"Old"}});
+      const std::vector<std::uint8_t> input = support::cardFileBytes(support::defaultDesign(c.fileType), c.input);
+      std::vector<std::uint8_t> merged, mergedBackup;
+      {
+        support::Scenario f4;
+        f4.writeFile("CARDS.EDK", current);
+        f4.writeFile("CARDS.BAK", oldBackup);
+        f4.writeFile("IN.EDK", input);
+        f4.run({"cards"}, "{F4}in.edk{Enter}n");
+        merged = f4.readFile("CARDS.EDK");
+        mergedBackup = f4.readFile("CARDS.BAK");
+      }
+      ASSERT_NE(merged, current);
+      Exchange e;
+      e.s.writeFile("CARDS.EDK", current);
+      e.s.writeFile("CARDS.BAK", oldBackup);
+      e.s.writeFile("IN.EDK", input);
+      const std::string rows = std::string("rows.") + format;
+      ASSERT_EQ(e.run({"export", "in", "--output", rows}).status, 0);
+      const auto outcome = e.run({"import", "cards", rows});
+      EXPECT_EQ(outcome.status, 0) << outcome.message;
+      EXPECT_EQ(outcome.message, "");
+      EXPECT_EQ(e.s.readFile("CARDS.EDK"), merged);
+      EXPECT_EQ(e.s.readFile("CARDS.BAK"), mergedBackup);
+      for (const char* utility : {"CARDS.$$$", "$SRTTMP$.$$$", "$MRGTMP$.$$$", "SORT_TMP.$$$"}) {
+        EXPECT_FALSE(e.s.fileExists(utility)) << utility;
+      }
+    }
+  }
+}
+
+// Columns find the lines of their names in any order; lines no column
+// names stay blank. A Basic file also takes a card without a first line.
+TEST(ExchangeImport, IntoAnExistingFileColumnsFindTheirLines) {
   Exchange e;
-  const std::vector<std::uint8_t> bytes = support::cardFileBytes(support::defaultDesign(), {{"Adams, Ann"}});
-  e.s.writeFile("PHONE.EDK", bytes);
-  e.writeText("in.csv", "Name,Home Phone\r\nBaker,555\r\n");
-  const auto outcome = e.run({"import", "phone", "in.csv"});
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.message,
-            "C:\\PHONE.EDK exists: importing into an existing card file is not possible yet; nothing was changed");
-  EXPECT_EQ(e.s.readFile("PHONE.EDK"), bytes);
-  EXPECT_FALSE(e.s.fileExists("PHONE.BAK"));
+  e.s.writeFile("PHONE.EDK", support::cardFileBytes(support::defaultDesign(), {{"Adams, Ann"}}));
+  e.s.writeFile("LIST.EDK", support::cardFileBytes(support::defaultDesign('b'), {{"Zed"}}));
+  e.writeText("in.csv", "Home Phone,Notes 2,Name\r\n555 0101,\"call, then write\",Baker\r\n");
+  e.writeText("list.json", R"({"columns": ["Address", "Name"], "cards": [{"Address": "no name"}]})");
+  ASSERT_EQ(e.run({"import", "phone", "in.csv"}).status, 0);
+  ASSERT_EQ(e.run({"import", "list", "list.json"}).status, 0);
+  EXPECT_EQ(cardsOf(e.s.readFile("PHONE.EDK")).cards,
+            (std::vector<CardLines>{{"Adams, Ann"},
+                                    {"Baker", "", "", "", "", "", "", "555 0101", "", "call, then write"}}));
+  EXPECT_EQ(cardsOf(e.s.readFile("LIST.EDK")).cards, (std::vector<CardLines>{{"Zed"}, {"", "no name"}}));
   EXPECT_EQ(e.run({"import", "phone", "in.csv", "--type", "basic"}).message,
             "C:\\PHONE.EDK is a name file: --type applies to a new card file only");
 }
