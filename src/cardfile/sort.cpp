@@ -5,6 +5,7 @@
 #include <iterator>
 #include <list>
 #include <memory>
+#include <new>
 #include <numeric>
 #include <optional>
 #include <span>
@@ -29,6 +30,10 @@ using CardKey = std::optional<SortKey>;
 
 // The runs one merge pass reads at once; more runs take further passes.
 constexpr std::ptrdiff_t MergeWidth = 12;
+// A run holds one block of cards when twelve such runs hold the whole
+// input; a larger input takes runs of this many blocks, so that it makes
+// fewer run files and passes.
+constexpr int LargeRunBlocks = 16;
 constexpr const char* OutputName = "SORT_TMP.$$$";
 
 // The current file's layout, which the file being sorted shares.
@@ -37,7 +42,7 @@ struct Layout {
   int recordSize = cardFile.outline.recordSize;
   int lineBytes = cardFile.outline.lineBytes;
   std::uint8_t fileType = cardFile.outline.fileType;
-  int runCards = dos::BlockSize / recordSize;  // R: what a run and the output buffer hold
+  int blockCards = dos::BlockSize / recordSize;  // R: what one block holds
 
   Bytes card(const std::uint8_t* records, int index) const {
     return {records + index * recordSize, static_cast<std::size_t>(recordSize)};
@@ -59,16 +64,20 @@ void mergeStretches(const std::vector<CardKey>& keys, const std::vector<int>& fr
   }
 }
 
-// Bottom-up merge sort of `count` cards, using `scratch` (as large) to put
-// them in their order; gives their keys in that order. The card order is
-// not transitive for every byte mix (bytes above 127 wrap), so no sort that
-// relies on a strict weak order may be used; a merge only ever asks about
-// one pair at a time, and whatever the answers, the result holds every card
-// once.
-std::vector<CardKey> sortCards(const Layout& layout, std::uint8_t* cards, std::uint8_t* scratch, int count) {
+std::vector<CardKey> keysOf(const Layout& layout, const std::uint8_t* cards, int count) {
   std::vector<CardKey> keys(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) keys[i] = layout.key(layout.card(cards, i));
-  std::vector<int> from(static_cast<std::size_t>(count));
+  return keys;
+}
+
+// Bottom-up merge sort of the cards with these keys; gives their indices
+// in their order. The card order is not transitive for every byte mix
+// (bytes above 127 wrap), so no sort that relies on a strict weak order may
+// be used; a merge only ever asks about one pair at a time, and whatever
+// the answers, the result holds every card once.
+std::vector<int> sortedOrder(const std::vector<CardKey>& keys) {
+  const int count = static_cast<int>(keys.size());
+  std::vector<int> from(keys.size());
   std::iota(from.begin(), from.end(), 0);
   std::vector<int> to(from.size());
   for (int width = 1; width < count; width *= 2) {
@@ -77,15 +86,30 @@ std::vector<CardKey> sortCards(const Layout& layout, std::uint8_t* cards, std::u
     }
     std::swap(from, to);
   }
-  std::vector<CardKey> sortedKeys(keys.size());
-  for (int slot = 0; slot < count; ++slot) {
-    std::memcpy(scratch + slot * layout.recordSize, layout.card(cards, from[slot]).data(), layout.recordSize);
-    sortedKeys[slot] = keys[from[slot]];
-  }
-  std::memcpy(cards, scratch, count * layout.recordSize);
-  return sortedKeys;
+  return from;
 }
 
+// The cards of `order` that stay, in that order: of each group of equal
+// cards only the last. Stops when `stopped` says so before a card.
+template <typename Stopped>
+std::vector<int> lastOfEqualCards(const std::vector<CardKey>& keys, const std::vector<int>& order, Stopped stopped) {
+  std::vector<int> kept;
+  for (std::size_t slot = 0; slot < order.size(); ++slot) {
+    if (stopped()) break;
+    if (slot > 0 && compareCardKeys(keys[order[slot]], keys[order[slot - 1]]) == 0) kept.pop_back();
+    kept.push_back(order[slot]);
+  }
+  return kept;
+}
+
+// One block as every rewrite takes it, or a larger buffer; "Insufficient
+// memory" when there is none.
+TransferBlock allocateRunBuffer(std::int32_t bytes) {
+  if (bytes <= dos::BlockSize) return allocateTransferBlock();
+  TransferBlock buffer(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)]);
+  if (!buffer) console::fatalError(console::InsufficientMemory);
+  return buffer;
+}
 
 bool fileExists(const std::string& name) {
   const dos::Handle handle = dos::openRead(name);
@@ -128,8 +152,6 @@ class UtilitySort {
   explicit UtilitySort(const std::string& path) : path_(path), beside_(dos::splitPath(path)) {}
 
   int run() {
-    runBlock_ = allocateTransferBlock();
-    copyBlock_ = allocateTransferBlock();
     input_ = openUtilityOrFail(path_);
     outputName_ = placedBeside(beside_, OutputName);
     const std::int32_t length = dos::fileLength(input_);
@@ -137,7 +159,11 @@ class UtilitySort {
     // A file shorter than its header holds no card; copying the header
     // then fails as a read of the file.
     const std::int32_t cardBytes = std::max<std::int32_t>(length - layout_.header, 0);
-    const std::int32_t runBytes = layout_.runCards * layout_.recordSize;
+    const std::int32_t blockRunBytes = layout_.blockCards * layout_.recordSize;
+    runCards_ = layout_.blockCards * (cardBytes <= MergeWidth * blockRunBytes ? 1 : LargeRunBlocks);
+    const std::int32_t runBytes = runCards_ * layout_.recordSize;
+    runBlock_ = allocateRunBuffer(runBytes);
+    copyBlock_ = allocateRunBuffer(runBytes);
     const std::int32_t fullRuns = cardBytes / runBytes;
     const int lastRunCards = cardBytes % runBytes / layout_.recordSize;
     const bool complete = writeRuns(fullRuns, lastRunCards) && mergeDownToOnePass() && mergeIntoOutput();
@@ -164,7 +190,7 @@ class UtilitySort {
   bool writeRuns(std::int32_t fullRuns, int lastRunCards) {
     if (!dos::seekTo(input_, layout_.header)) console::fatalError(console::CannotReadDataFile);
     for (std::int32_t i = 0; i < fullRuns; ++i) {
-      if (!writeRun(newRun(runs_.end()), layout_.runCards)) return false;
+      if (!writeRun(newRun(runs_.end()), runCards_)) return false;
     }
     return lastRunCards == 0 || writeRun(newRun(runs_.end()), lastRunCards);
   }
@@ -172,26 +198,23 @@ class UtilitySort {
   // Of each group of equal cards only the last in sorted order reaches the
   // run file. After Esc the cards copied so far are still written.
   bool writeRun(Run& run, int cards) {
-    std::uint8_t* sorted = runBlock_.get();
-    readOrFail(input_, sorted, cards * layout_.recordSize);
-    const std::vector<CardKey> keys = sortCards(layout_, sorted, copyBlock_.get(), cards);
+    const std::uint8_t* read = runBlock_.get();
+    readOrFail(input_, runBlock_.get(), cards * layout_.recordSize);
+    const std::vector<CardKey> keys = keysOf(layout_, read, cards);
     run.handle = createUtilityOrFail(run.name);
     run.made = true;
-    bool complete = true;
-    int kept = 0;
-    for (int i = 0; i < cards; ++i) {
-      if (escapePressed()) {
-        complete = false;
-        break;
-      }
-      if (i > 0 && compareCardKeys(keys[i], keys[i - 1]) == 0) --kept;
-      std::memcpy(copyBlock_.get() + kept * layout_.recordSize, layout_.card(sorted, i).data(),
+    bool stopped = false;
+    const std::vector<int> kept = lastOfEqualCards(keys, sortedOrder(keys), [&] {
+      stopped = escapePressed();
+      return stopped;
+    });
+    for (std::size_t slot = 0; slot < kept.size(); ++slot) {
+      std::memcpy(copyBlock_.get() + slot * layout_.recordSize, layout_.card(read, kept[slot]).data(),
                   layout_.recordSize);
-      ++kept;
     }
-    writeUtilityOrFail(run.handle, copyBlock_.get(), kept * layout_.recordSize);
+    writeUtilityOrFail(run.handle, copyBlock_.get(), static_cast<int>(kept.size()) * layout_.recordSize);
     closeRun(run);
-    return complete;
+    return !stopped;
   }
 
   // Passes that merge each MergeWidth neighbouring runs into one, until
@@ -252,7 +275,7 @@ class UtilitySort {
       const int chosen = smallestHead();
       if (chosen < 0) break;
       takeSmallest(chosen, runBlock_.get() + buffered * layout_.recordSize);
-      if (++buffered == layout_.runCards) {
+      if (++buffered == runCards_) {
         writeUtilityOrFail(output, runBlock_.get(), buffered * layout_.recordSize);
         buffered = 0;
       }
@@ -338,8 +361,9 @@ class UtilitySort {
   const std::string path_;
   const dos::PathParts beside_;  // where the run files go
   const Layout layout_;
+  int runCards_ = 0;         // what a run and the output buffer hold
   TransferBlock runBlock_;   // a run's cards, then the output buffer of the merge passes
-  TransferBlock copyBlock_;  // a run's cards without the dropped ones; merge scratch
+  TransferBlock copyBlock_;  // a run's cards sorted, without the dropped ones
   dos::Handle input_ = 0;
   dos::Handle output_ = 0;
   RunList runs_;
@@ -351,5 +375,12 @@ class UtilitySort {
 }  // namespace
 
 int sortUtilityFile(const std::string& path) { return UtilitySort(path).run(); }
+
+std::vector<int> sortedRecordOrder(std::span<const std::uint8_t> records) {
+  const Layout layout;
+  const std::vector<CardKey> keys =
+      keysOf(layout, records.data(), static_cast<int>(records.size() / layout.recordSize));
+  return lastOfEqualCards(keys, sortedOrder(keys), [] { return false; });
+}
 
 }  // namespace cardfile

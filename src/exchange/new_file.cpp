@@ -1,6 +1,7 @@
 #include "exchange/new_file.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "cardfile/commit.h"
 #include "cardfile/current_file.h"
@@ -48,14 +49,28 @@ void writeInBlocks(dos::Handle handle, const std::vector<std::uint8_t>& bytes) {
 
 bool isSorted(std::uint8_t fileType) { return fileType != static_cast<std::uint8_t>(cardfile::FileType::Basic); }
 
-// Gives the file's length.
-std::int32_t flushFile(const std::string& path) {
-  const dos::Handle handle = cardfile::openUtilityOrFail(path);
-  const bool flushed = dos::flushToDisk(handle);
-  const std::int32_t length = dos::fileLength(handle);
-  dos::closeFile(handle);
-  if (!flushed || length < 0) console::fatalError(console::CannotWriteUtilityFile);
-  return length;
+// The records the file keeps, in its order.
+std::vector<int> recordOrder(const std::vector<std::uint8_t>& records, std::uint8_t fileType) {
+  if (isSorted(fileType)) return cardfile::sortedRecordOrder(records);
+  std::vector<int> order(records.size() / cardFile.outline.recordSize);
+  std::iota(order.begin(), order.end(), 0);
+  return order;
+}
+
+// The records `order` names, in that order, a block at a time.
+void writeInOrder(dos::Handle handle, const std::vector<std::uint8_t>& records, const std::vector<int>& order) {
+  const std::size_t size = cardFile.outline.recordSize;
+  std::vector<std::uint8_t> block;
+  block.reserve(dos::BlockSize);
+  for (const int index : order) {
+    const auto record = records.begin() + static_cast<std::ptrdiff_t>(index * size);
+    block.insert(block.end(), record, record + static_cast<std::ptrdiff_t>(size));
+    if (block.size() + size > dos::BlockSize) {
+      writeInBlocks(handle, block);
+      block.clear();
+    }
+  }
+  writeInBlocks(handle, block);
 }
 
 }  // namespace
@@ -67,17 +82,18 @@ std::int32_t createCardFile(const std::string& name, const cardfile::HeaderDesig
   cardFile.tempName = withExtension(name, ".$$$");
   cardFile.outline = *cardfile::outlineFromHeader(header);
   cardFile.firstCardOffset = static_cast<std::int32_t>(header.size());
+  const std::vector<int> order = recordOrder(records, design.fileType);
 
   UtilityFile utility(cardFile.tempName);
   const dos::Handle handle = cardfile::createUtilityOrFail(utility.name());
   writeInBlocks(handle, header);
-  writeInBlocks(handle, records);
+  writeInOrder(handle, records, order);
+  const bool flushed = dos::flushToDisk(handle);
   dos::closeFile(handle);
-  if (isSorted(design.fileType)) cardfile::sortUtilityFile(utility.name());
-  const std::int32_t length = flushFile(utility.name());
+  if (!flushed) console::fatalError(console::CannotWriteUtilityFile);
   if (!dos::renameFile(utility.name(), name)) console::fatalError(console::CannotWriteNewFile);
   utility.placed();
-  return (length - cardFile.firstCardOffset) / cardFile.outline.recordSize;
+  return static_cast<std::int32_t>(order.size());
 }
 
 }  // namespace exchange

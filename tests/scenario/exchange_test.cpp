@@ -201,7 +201,7 @@ TEST(ExchangeImport, BadInputChangesNoFile) {
 // Into an existing file the rows are added exactly as F4 adds the cards of
 // a card file: the same card file and backup as F4 of the cards the rows
 // came from. Equal keys meet within the input and with the file's own
-// cards; 2,000 cards take the sort past one merge pass.
+// cards; 2,000 cards are more than twelve of the sort's smallest runs.
 TEST(ExchangeImport, IntoAnExistingFileTheRowsAreAddedAsAMergeAddsCards) {
   struct Case {
     const char* name;

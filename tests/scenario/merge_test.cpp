@@ -402,8 +402,9 @@ std::string numbered(const char* format, int number) {
 TEST(MergeScenario, InputsOfAnySizeMergeInCollationOrderInBoundedMemory) {
   // The input holds its keys scrambled, then some of them again spelt
   // otherwise; the current file holds every third key, so many input cards
-  // replace current ones. 80 cards make a run of the sort: 2,000
-  // cards take one further pass, 30,000 cards two.
+  // replace current ones. 2,000 cards are more than twelve runs of a
+  // block (80 cards) hold; 30,000 cards make 24 runs of 16 blocks, merged
+  // in two passes.
   for (const int count : {2000, 30000}) {
     const int keys = count * 5 / 6;
     Cards input;
@@ -446,8 +447,8 @@ TEST(MergeScenario, InputsOfAnySizeMergeInCollationOrderInBoundedMemory) {
       ASSERT_LT(cardfile::compareCards(previous, card, outline.lineBytes, Name), 0)
           << count << ": card " << (at - header) / outline.recordSize;
     }
-    // What a merge holds: twelve runs' read-ahead and its blocks, never the
-    // input (24 MB at 30,000 cards).
+    // What a merge holds: two buffers of a run, twelve runs' read-ahead and
+    // its blocks, never the input (24 MB at 30,000 cards).
     EXPECT_LT(watching.most - std::min(watching.most, before), std::size_t{8} << 20) << count;
     EXPECT_EQ(s.readFile("CARDS.BAK"), cardsOf(Name, current)) << count;
     expectNoUtilityFiles(s, std::to_string(count) + " cards");

@@ -92,11 +92,12 @@ TEST(SortScenario, SortsSeveralRunsAndKeepsTheLastOfEqualCards) {
 }
 
 TEST(SortScenario, SortsTwelveFullRunsInOnePassAndMoreInFurtherPasses) {
-  // 67 cards to a run: 804 cards fill twelve runs; 805 make a thirteenth,
-  // 9,649 make 145 runs, merged in three passes.
-  for (const int count : {0, 804, 805, 9649}) {
+  // 67 cards to a block: 804 cards fill twelve runs of a block; 805 take
+  // runs of 16 blocks (1,072 cards), and 14,000 cards make 14 of those,
+  // merged in two passes.
+  for (const int count : {0, 804, 805, 14000}) {
     Cards descending;
-    for (int i = count - 1; i >= 0; --i) descending.push_back({numbered("Card %04d", i)});
+    for (int i = count - 1; i >= 0; --i) descending.push_back({numbered("Card %05d", i)});
     Cards ascending(descending.rbegin(), descending.rend());
 
     Scenario s;
@@ -107,14 +108,14 @@ TEST(SortScenario, SortsTwelveFullRunsInOnePassAndMoreInFurtherPasses) {
 }
 
 TEST(SortScenario, FurtherPassesKeepTheLastOfEqualCards) {
-  // 2,000 keys scrambled, then every third key again: 80 cards to a run
-  // make 34 runs, merged in two passes; the repeats fall in other runs,
+  // 12,000 keys scrambled, then 5,000 of them again: 1,280 cards to a run
+  // make 14 runs, merged in two passes; the repeats fall in other runs,
   // and in other groups of twelve, than the first cards of their keys.
   Cards cards;
   std::map<int, CardLines> lastOfKey;
-  for (int i = 0; i < 2700; ++i) {
-    const int key = i < 2000 ? i * 7 % 2000 : (i - 2000) * 3 % 2000;
-    cards.push_back({numbered(i % 2 ? "Item %04d" : "ITEM. %04d", key), numbered("#%d", i)});
+  for (int i = 0; i < 17000; ++i) {
+    const int key = i < 12000 ? i * 7 % 12000 : (i - 12000) * 11 % 12000;
+    cards.push_back({numbered(i % 2 ? "Item %05d" : "ITEM. %05d", key), numbered("#%d", i)});
     lastOfKey[key] = cards.back();
   }
   Cards expected;
@@ -170,12 +171,12 @@ TEST(SortScenario, EscStopsTheSortAndLeavesNoTemporaryFile) {
 }
 
 TEST(SortScenario, EscInAFurtherPassRemovesEveryRunFile) {
-  // 1,000 cards make 13 runs; the run pass asks 1,000 times, then the pass
-  // that merges the first twelve runs.
+  // 16,000 cards make 13 runs of 1,280; the run pass asks 16,000 times,
+  // then the pass that merges the first twelve runs.
   Scenario s;
-  for (int i = 0; i < 1500; ++i) s.host.keys.push_back(0x1E61);
+  for (int i = 0; i < 20000; ++i) s.host.keys.push_back(0x1E61);
   s.host.keys.push_back(console::Key::Esc);
-  EXPECT_EQ(sortCards(s, defaultDesign('s'), support::numberedCards(1000)), console::Key::Esc);
+  EXPECT_EQ(sortCards(s, defaultDesign('s'), support::numberedCards(16000)), console::Key::Esc);
   EXPECT_EQ(filesIn(s.directory() / "WORK"), std::vector<std::string>{});
   EXPECT_TRUE(s.host.keys.empty());
 }
