@@ -23,7 +23,6 @@ using console::KeyCode;
 using Bytes = std::span<const std::uint8_t>;
 
 constexpr int MaxRuns = 12;
-constexpr const char* OutputName = "SORT_TMP.$$$";
 
 // The current file's layout, which the file being sorted shares.
 struct Layout {
@@ -144,7 +143,7 @@ class UtilitySort {
   void makeRunNames() {
     const dos::PathParts beside = dos::splitPath(path_);
     for (Run& run : runs_) run.name = runFileName(beside);
-    outputName_ = placedBeside(beside, OutputName);
+    outputName_ = placedBeside(beside, SortOutputName);
   }
 
   // Asks the keyboard once; true when the answer is Esc.

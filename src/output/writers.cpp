@@ -145,14 +145,15 @@ class Target {
   }
 
   // False when the file cannot be created; the printer is open already.
-  // A card file is written beside its name and takes the name only when
-  // it is complete, so an existing card file is never left half-written.
+  // A file is written beside its name, as a utility file, and takes the
+  // name only when it is complete, so an existing file is never left
+  // half-written and a failed output leaves nothing behind.
   bool open() {
     if (request_.target == OutputTarget::ToCardFile) {
-      cardFile_ = dos::createFile(unfinishedName());
+      cardFile_ = dos::createUtilityFile(unfinishedName());
       return cardFile_ != 0;
     }
-    if (request_.target == OutputTarget::ToTextFile) text_ = dos::openTextWrite(request_.outputPath);
+    if (request_.target == OutputTarget::ToTextFile) text_ = dos::createTextUtilityFile(unfinishedName());
     return text_ != nullptr;
   }
 
@@ -170,11 +171,12 @@ class Target {
     if (request_.target == OutputTarget::ToPrinter) writeText(std::string(pages_.afterCard(), '\n'));
   }
 
-  // Finishes the output; a stopped card file never takes its name.
+  // Finishes the output; a stopped file never takes its name.
   void close(bool stopped) {
     if (request_.target == OutputTarget::ToPrinter) writeText(std::string(1, FormFeed));
     if (cardFile_ != 0) finishCardFile(stopped);
     if (text_ && !text_->close()) cannotWrite();
+    if (request_.target == OutputTarget::ToTextFile) putInPlace(stopped, stopped || flushedToDisk(unfinishedName()));
   }
 
  private:
@@ -188,11 +190,25 @@ class Target {
     const bool flushed = dos::flushToDisk(cardFile_);
     dos::closeFile(cardFile_);
     cardFile_ = 0;
+    putInPlace(stopped, flushed);
+  }
+
+  // The closed file takes its name, or is deleted when stopped.
+  void putInPlace(bool stopped, bool flushed) {
     if (stopped) {
       dos::deleteFile(unfinishedName());
       return;
     }
     if (!flushed || !dos::replaceAtomically(unfinishedName(), request_.outputPath)) cannotWrite();
+  }
+
+  // A text stream has no flush to disk of its own: the closed file is
+  // flushed through a handle.
+  static bool flushedToDisk(const std::string& name) {
+    const dos::Handle handle = dos::openRead(name);
+    const bool flushed = handle != 0 && dos::flushToDisk(handle);
+    if (handle != 0) dos::closeFile(handle);
+    return flushed;
   }
 
   void writeBytes(Record bytes) {
