@@ -4,9 +4,11 @@
 #include <cctype>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "cardfile/card_walk.h"
 #include "cardfile/collation.h"
 #include "cardfile/commit.h"
 #include "cardfile/current_file.h"
@@ -34,10 +36,6 @@ namespace Key = console::Key;
 using cardfile::cardFile;
 using console::screen;
 
-constexpr int FileNameHelpTopic = 8;
-constexpr int LinesPerRecordHelpTopic = 9;
-constexpr int ReorderQuestionHelpTopic = 10;
-constexpr int ReorderPairsHelpTopic = 11;
 
 constexpr int NameColumn = 22;
 constexpr int LinesPerRecordColumn = 58;
@@ -141,7 +139,7 @@ std::optional<std::string> askInputPath() {
   showText(screen.promptRow, ChooseInputText);
   showText(screen.messageRow, InputFileText);
   const console::PromptField field = cardform::fieldToCardEdge(screen.messageRow, NameColumn);
-  if (console::promptInField(field, FileNameHelpTopic) == Key::Esc) return std::nullopt;
+  if (console::promptInField(field, console::HelpTopic::MergeInput) == Key::Esc) return std::nullopt;
   std::string name =
       console::readFieldWithoutBlanks(screen.messageRow, NameColumn, cardFile.outline.rightColumn);
   console::blankMessageRow(screen.promptRow);
@@ -175,7 +173,7 @@ bool askLinesPerRecord(long& linesPerRecord) {
     console::writeKeysLine(console::HelpEscQuitKeys);
     showText(screen.promptRow, LinesPerRecordText);
     const console::PromptField field = cardform::fieldToCardEdge(screen.promptRow, LinesPerRecordColumn);
-    if (console::promptInField(field, LinesPerRecordHelpTopic) == Key::Esc) return false;
+    if (console::promptInField(field, console::HelpTopic::MergeLines) == Key::Esc) return false;
     linesPerRecord = console::readNumberField(screen.promptRow, LinesPerRecordColumn, NumberFieldEnd);
     if (linesPerRecord > 0) return true;
   }
@@ -186,7 +184,7 @@ std::optional<bool> askWhetherToReorder() {
   console::writeKeysLine(console::HelpEscQuitKeys);
   showText(screen.promptRow, ReorderQuestionText);
   console::hideCursor();
-  const console::Answer answer = console::waitForYesNo(ReorderQuestionHelpTopic);
+  const console::Answer answer = console::waitForYesNo(console::HelpTopic::MergeReorder);
   if (answer == console::Answer::Cancel) return std::nullopt;
   return answer == console::Answer::Yes;
 }
@@ -195,7 +193,7 @@ std::optional<bool> askWhetherToReorder() {
 // nothing on Esc.
 std::optional<long> askLineNumber(int firstColumn) {
   return console::askNumberInField({screen.messageRow, firstColumn, firstColumn + LineNumberWidth - 1},
-                                   ReorderPairsHelpTopic);
+                                   console::HelpTopic::MergePairs);
 }
 
 bool isLineNumber(long number) { return number >= 1 && number <= cardfile::MaxCardRows; }
@@ -241,19 +239,42 @@ void copyHeader(dos::Handle from, dos::Handle to) {
   cardfile::copyHeaderOrFail(from, to, console::CannotReadInputFile);
 }
 
+// The cards written to a utility file of the merge collect in a buffer and
+// go to the file a buffer at a time.
+struct MergeBuffer {
+  dos::Handle file;
+  std::unique_ptr<std::uint8_t[]> block;
+  int capacity;  // cards
+  int held = 0;
+
+  void add(std::span<const std::uint8_t> card) {
+    std::copy_n(card.data(), recordSize(), block.get() + static_cast<std::size_t>(held) * recordSize());
+    if (++held == capacity) flush();
+  }
+  void flush() {
+    cardfile::writeUtilityOrFail(file, block.get(), held * recordSize());
+    held = 0;
+  }
+};
+
+MergeBuffer startMergeBuffer(dos::Handle file, cardfile::TransferBlock block) {
+  return {file, std::move(block), dos::BlockSize / recordSize()};
+}
+
 // A card whose first line is blank after the re-ordering is left out.
-void writeReordered(dos::Handle copy, const Card& card, const LineMap& map) {
+void writeReordered(MergeBuffer& copy, const Card& card, const LineMap& map) {
   const Card merged = reordered(card, map);
-  if (hasFirstLine(merged)) cardfile::writeUtilityOrFail(copy, merged.data(), recordSize());
+  if (hasFirstLine(merged)) copy.add(merged);
 }
 
 bool escPressed() { return console::pollKey() == Key::Esc; }
 
-Outcome copyCardFileInput(const InputFile& input, dos::Handle copy) {
+Outcome copyCardFileInput(const InputFile& input, MergeBuffer& copy) {
   const cardfile::CardOutline layout = readInputLayout(input.cardInput);
+  cardfile::RecordReader records = inputRecords(input.cardInput, layout);
   for (;;) {
     if (escPressed()) return Outcome::Stopped;
-    const std::optional<Card> card = readCardRecord(input.cardInput, layout);
+    const std::optional<Card> card = readCardRecord(records, layout);
     if (!card) return Outcome::Done;
     writeReordered(copy, *card, input.lineMap);
   }
@@ -261,7 +282,7 @@ Outcome copyCardFileInput(const InputFile& input, dos::Handle copy) {
 
 // A record that starts with a blank line shows that the lines per record
 // do not match the text: the copy stops.
-Outcome copyTextFileInput(const InputFile& input, dos::Handle copy) {
+Outcome copyTextFileInput(const InputFile& input, MergeBuffer& copy) {
   for (;;) {
     if (escPressed()) return Outcome::Stopped;
     const std::optional<Card> card = readTextRecord(*input.textInput, input.linesPerRecord);
@@ -277,11 +298,13 @@ Outcome copyInput(InputFile& input, const std::string& copyName) {
   console::putText(InputPathColumn, screen.promptRow, screen.scheme.statusFg, screen.scheme.statusBg,
                    std::string_view(input.path).substr(0, platform::ScreenColumns - InputPathColumn));
   showProgress(screen.messageRow, CopyingText);
-  const dos::Handle copy = cardfile::createUtilityOrFail(copyName);
-  copyHeader(cardFile.handle, copy);
+  cardfile::TransferBlock block = cardfile::allocateTransferBlock();
+  MergeBuffer copy = startMergeBuffer(cardfile::createUtilityOrFail(copyName), std::move(block));
+  copyHeader(cardFile.handle, copy.file);
   const Outcome copied = input.textInput ? copyTextFileInput(input, copy) : copyCardFileInput(input, copy);
+  copy.flush();
   input.close();
-  dos::closeFile(copy);
+  dos::closeFile(copy.file);
   return copied;
 }
 
@@ -297,49 +320,26 @@ void putCopyInPlace(const UtilityNames& names) {
   dos::deleteFile(names.merge);
 }
 
-// One side of the merge: the cards of an open file, read one at a time.
+// One side of the merge: the cards of an open file, taken one at a time.
 struct CardStream {
-  dos::Handle handle;
-  std::int32_t unread;  // cards not read yet
-  int readFailure;      // the fatal code of a failed read
-  Card head{};
+  cardfile::RecordReader cards;
+  std::span<const std::uint8_t> head;  // valid until the next card is read
   bool hasHead = false;
 };
 
 CardStream openCardStream(dos::Handle handle, std::int32_t endOffset, int readFailure) {
-  const std::int32_t cards = (endOffset - cardFile.firstCardOffset) / recordSize();
-  if (!dos::seekTo(handle, cardFile.firstCardOffset)) console::fatalError(readFailure);
-  return {handle, cards > 0 ? cards : 0, readFailure};
+  const std::int32_t end = cardfile::wholeRecordEnd(endOffset, cardFile.firstCardOffset, recordSize());
+  return {cardfile::RecordReader(handle, {cardFile.firstCardOffset, end, recordSize()}, readFailure), {}};
 }
 
 // Reads the next card unless one is waiting; false when the side is done.
 bool fillHead(CardStream& side) {
-  if (!side.hasHead && side.unread > 0) {
-    cardfile::readOrFail(side.handle, side.head.data(), recordSize(), side.readFailure);
-    --side.unread;
-    side.hasHead = true;
+  if (!side.hasHead) {
+    side.head = side.cards.next();
+    side.hasHead = !side.head.empty();
   }
   return side.hasHead;
 }
-
-// Taken cards collect in the merge buffer and go to the merge file a
-// buffer at a time.
-struct MergeBuffer {
-  dos::Handle file;
-  std::unique_ptr<std::uint8_t[]> block;
-  int capacity;  // cards
-  int held = 0;
-
-  void take(CardStream& side) {
-    std::copy_n(side.head.data(), recordSize(), block.get() + static_cast<std::size_t>(held) * recordSize());
-    side.hasHead = false;
-    if (++held == capacity) flush();
-  }
-  void flush() {
-    cardfile::writeUtilityOrFail(file, block.get(), held * recordSize());
-    held = 0;
-  }
-};
 
 // In a Basic file the current cards come first; otherwise the smaller card
 // goes first, and an input card equal to a current card takes its place.
@@ -357,7 +357,9 @@ bool mergeCards(CardStream& current, CardStream& input, MergeBuffer& merged) {
                           : cardfile::compareCards(current.head, input.head, cardFile.outline.lineBytes,
                                                    cardFile.outline.fileType);
     if (order == 0) current.hasHead = false;
-    merged.take(order < 0 ? current : input);
+    CardStream& taken = order < 0 ? current : input;
+    merged.add(taken.head);
+    taken.hasHead = false;
   }
 }
 
@@ -368,7 +370,7 @@ Outcome combineWithCurrentFile(const UtilityNames& names) {
   }
   cardfile::TransferBlock block = cardfile::allocateTransferBlock();
   showProgress(screen.messageRow, CombiningText);
-  MergeBuffer merged{cardfile::createUtilityOrFail(names.merge), std::move(block), dos::BlockSize / recordSize()};
+  MergeBuffer merged = startMergeBuffer(cardfile::createUtilityOrFail(names.merge), std::move(block));
   const dos::Handle copy = cardfile::openUtilityOrFail(names.copy);
   copyHeader(copy, merged.file);
 
