@@ -34,11 +34,13 @@ std::optional<std::vector<std::uint8_t>> firstBytes(const std::string& name, std
   return bytes;
 }
 
-// The file begins with the loaded header, or is a beginning of it.
-bool holdsTheHeader(const std::string& name, const dos::LeftFile& left) {
-  const std::int64_t count = std::min<std::int64_t>(left.length, cardFile.firstCardOffset);
+using Header = std::vector<std::uint8_t>;
+
+// The file begins with `header`, or is a beginning of it.
+bool holdsTheHeader(const std::string& name, const dos::LeftFile& left, const Header& header) {
+  const std::int64_t count = std::min<std::int64_t>(left.length, static_cast<std::int64_t>(header.size()));
   const auto bytes = firstBytes(name, count);
-  return bytes && std::equal(bytes->begin(), bytes->end(), cardFile.cardBuffer.begin());
+  return bytes && std::equal(bytes->begin(), bytes->end(), header.begin());
 }
 
 // Whole records of the loaded layout, every line ended by its NUL, no more
@@ -67,15 +69,15 @@ bool isRunName(const std::string& name) {
                      [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
-// The left file under `name` when it holds the loaded header.
-std::optional<dos::LeftFile> leftWithHeader(const std::string& name) {
+// The left file under `name` when it holds the card file's header.
+std::optional<dos::LeftFile> leftWithHeader(const std::string& name, const Header& header) {
   const auto left = dos::leftByEndedSession(name);
-  if (!left || !holdsTheHeader(name, *left)) return std::nullopt;
+  if (!left || !holdsTheHeader(name, *left, header)) return std::nullopt;
   return left;
 }
 
-void removeIfLeftWithHeader(const std::string& name) {
-  if (leftWithHeader(name)) dos::deleteFile(name);
+void removeIfLeftWithHeader(const std::string& name, const Header& header) {
+  if (leftWithHeader(name, header)) dos::deleteFile(name);
 }
 
 // The run files of a sort of the merge copy `copy`: only those written
@@ -97,11 +99,13 @@ std::string mergeCopyName() { return besideCardFile("$SRTTMP$.$$$"); }
 std::string mergeResultName() { return besideCardFile("$MRGTMP$.$$$"); }
 
 void removeLeftUtilityFiles() {
-  removeIfLeftWithHeader(cardFile.tempName);
-  removeIfLeftWithHeader(besideCardFile(SortOutputName));
-  removeIfLeftWithHeader(mergeResultName());
+  const auto header = firstBytes(cardFile.fileName, cardFile.firstCardOffset);
+  if (!header) return;
+  removeIfLeftWithHeader(cardFile.tempName, *header);
+  removeIfLeftWithHeader(besideCardFile(SortOutputName), *header);
+  removeIfLeftWithHeader(mergeResultName(), *header);
   const std::string copyName = mergeCopyName();
-  const auto copy = leftWithHeader(copyName);
+  const auto copy = leftWithHeader(copyName, *header);
   if (!copy) return;
   removeRunsOf(*copy);
   dos::deleteFile(copyName);

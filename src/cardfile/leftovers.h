@@ -13,8 +13,7 @@ std::string mergeCopyName();
 std::string mergeResultName();
 
 // Removes what an ended session left of the loaded card file's utility
-// files; called with the header just loaded still in the card buffer, by a
-// session that has just claimed the file. A file is removed only when no
+// files; called by a session that has just claimed the file. A file is removed only when no
 // running session holds it and it is a regular file of this user that
 // holds what this program writes there: NAME.$$$, SORT_TMP.$$$ and the
 // merge's files begin with the card file's header (or are a beginning of

@@ -72,7 +72,9 @@ std::string labelledText(const Cards& cards, std::size_t width) {
   const char* const labels[] = {"     Name    ", "   Address   ", "    Phone    "};
   std::string text;
   for (const CardLines& card : cards) {
-    for (std::size_t line = 0; line < 3; ++line) text += labels[line] + std::string(" : ") + padded(card[line], width) + "\r\n";
+    for (std::size_t line = 0; line < 3; ++line) {
+      text += labels[line] + std::string(" : ") + padded(card[line], width) + "\r\n";
+    }
   }
   return text;
 }

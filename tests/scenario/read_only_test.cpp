@@ -8,18 +8,15 @@
 
 #include "support/card_files.h"
 #include "support/scenario.h"
+#include "support/screen_text.h"
 
 namespace {
 
+using support::padded;
 using support::Scenario;
 namespace fs = std::filesystem;
 
 constexpr fs::perms ReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
-
-std::string padded(std::string text) {
-  text.resize(66, ' ');
-  return text;
-}
 
 TEST(ReadOnlyCardFile, EveryChangeIsRefusedWithANoticeAndChangesNothing) {
   struct Case {
@@ -44,7 +41,7 @@ TEST(ReadOnlyCardFile, EveryChangeIsRefusedWithANoticeAndChangesNothing) {
     s.run({"cards"}, keys);
     const std::size_t notice = support::parseKeys(keys).size() - 1;
     ASSERT_GT(s.host.waits.size(), notice) << c.what;
-    EXPECT_EQ(s.rowAtWait(notice, 0).substr(10, 66), padded("C:\\CARDS.EDK is read-only.")) << c.what;
+    EXPECT_EQ(s.rowAtWait(notice, 0).substr(10, 66), padded("C:\\CARDS.EDK is read-only.", 66)) << c.what;
     EXPECT_FALSE(s.exited()) << c.what;
     EXPECT_EQ(s.text(25, 3, 6), c.shownAfter) << c.what;
     EXPECT_EQ(s.readFile("CARDS.EDK"), cards) << c.what;
