@@ -34,7 +34,6 @@ constexpr std::ptrdiff_t MergeWidth = 12;
 // input; a larger input takes runs of this many blocks, so that it makes
 // fewer run files and passes.
 constexpr int LargeRunBlocks = 16;
-constexpr const char* OutputName = "SORT_TMP.$$$";
 
 // The current file's layout, which the file being sorted shares.
 struct Layout {
@@ -153,7 +152,7 @@ class UtilitySort {
 
   int run() {
     input_ = openUtilityOrFail(path_);
-    outputName_ = placedBeside(beside_, OutputName);
+    outputName_ = placedBeside(beside_, SortOutputName);
     const std::int32_t length = dos::fileLength(input_);
     if (length < 0) console::fatalError(console::CannotReadDataFile);
     // A file shorter than its header holds no card; copying the header

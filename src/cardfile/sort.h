@@ -11,6 +11,10 @@
 
 namespace cardfile {
 
+// The sorted output, beside the file being sorted, before it takes that
+// file's name.
+constexpr const char* SortOutputName = "SORT_TMP.$$$";
+
 // Any number of cards: sorted runs on disk (of one block of cards while
 // twelve of them hold the input, else of sixteen blocks), merged twelve at
 // a time in as many passes as it takes. Gives Esc (the file at `path` is then

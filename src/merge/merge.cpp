@@ -12,6 +12,7 @@
 #include "cardfile/collation.h"
 #include "cardfile/commit.h"
 #include "cardfile/current_file.h"
+#include "cardfile/leftovers.h"
 #include "cardfile/sort.h"
 #include "cardfile/tags.h"
 #include "cardform/card_view.h"
@@ -111,13 +112,6 @@ bool isBasicFile() {
 }
 
 int recordSize() { return cardFile.outline.recordSize; }
-
-std::string besideCardFile(const char* base) {
-  dos::PathParts parts = dos::splitPath(cardFile.fileName);
-  parts.base = base;
-  parts.extension = ".$$$";
-  return dos::joinPath(parts);
-}
 
 // ---- Choosing the input ----
 
@@ -407,7 +401,7 @@ Outcome sortAndCombine(const UtilityNames& names) {
   return combineWithCurrentFile(names);
 }
 
-UtilityNames utilityNames() { return {besideCardFile("$SRTTMP$"), besideCardFile("$MRGTMP$")}; }
+UtilityNames utilityNames() { return {cardfile::mergeCopyName(), cardfile::mergeResultName()}; }
 
 // ---- The end of every merge that began to copy ----
 
