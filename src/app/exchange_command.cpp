@@ -205,6 +205,7 @@ CommandOutcome importIntoNewFile(const ExchangeRequest& request, exchange::Table
 // input is found before the file is touched, and then added as a merge
 // adds them.
 CommandOutcome importIntoExistingFile(const ExchangeRequest& request, exchange::Table& table) {
+  if (dos::isReadOnly(cardFile.fileName)) return failure(1, cardFile.fileName + " is read-only.");
   cardfile::loadHeader();
   const cardfile::CardOutline& outline = cardFile.outline;
   if (request.type && exchange::fileTypeNamed(*request.type) != outline.fileType) {

@@ -2,6 +2,7 @@
 // temporary drive C: and a host that never waits for a key.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -315,6 +316,19 @@ TEST(ExchangeImport, AFileAnotherSessionHoldsIsRefused) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.message, "C:\\NEW.EDK is open in another Everdeck.");
   EXPECT_FALSE(e.s.fileExists("NEW.EDK"));
+}
+
+TEST(ExchangeImport, AReadOnlyFileIsRefused) {
+  Exchange e;
+  const std::vector<std::uint8_t> bytes = support::cardFileBytes(support::defaultDesign(), {{"Adams"}});
+  e.s.writeFile("PHONE.EDK", bytes);
+  std::filesystem::permissions(e.s.directory() / "PHONE.EDK", std::filesystem::perms::owner_read);
+  e.writeText("in.csv", "Name\r\nBaker\r\n");
+  const auto outcome = e.run({"import", "phone", "in.csv"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.message, "C:\\PHONE.EDK is read-only.");
+  EXPECT_EQ(e.s.readFile("PHONE.EDK"), bytes);
+  EXPECT_FALSE(e.s.fileExists("PHONE.BAK"));
 }
 
 // Files that cannot be read or written end with the statuses of the
