@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <exception>
 #include <new>
 
@@ -56,8 +57,7 @@ class CsvReader {
   Table read() {
     std::size_t at = input_.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     while (at < input_.size()) {
-      const std::size_t stop = input_.find_first_of(",\r\n", at);
-      const std::size_t end = stop == std::string_view::npos ? input_.size() : stop + 1;
+      const std::size_t end = pieceEnd(at);
       if (startPending_ && !(end - at == 1 && isLineEnd(input_[at]))) {
         valueStart_ = at;
         startPending_ = false;
@@ -75,6 +75,13 @@ class CsvReader {
   }
 
  private:
+  // Just past the first comma or line end from `at` on, or the end of the
+  // input.
+  std::size_t pieceEnd(std::size_t at) const {
+    while (at < input_.size() && input_[at] != ',' && !isLineEnd(input_[at])) ++at;
+    return std::min(at + 1, input_.size());
+  }
+
   // No exception may pass through the C library: a callback keeps it for
   // the caller of csv_parse, and the reader takes nothing after it.
   template <typename Step>
