@@ -435,16 +435,15 @@ bool mergeFile() {
   return true;
 }
 
-bool mergeCards(std::span<const std::uint8_t> cards) {
+void mergeCards(std::span<const std::uint8_t> cards) {
   const UtilityNames names = utilityNames();
   MergeBuffer copy = startCopy(names.copy);
   for (std::size_t at = 0; at < cards.size(); at += recordSize()) copy.add(cards.subspan(at, recordSize()));
   copy.flush();
   copy.block.reset();
   dos::closeFile(copy.file);
-  const Outcome outcome = sortAndCombine(names);
+  sortAndCombine(names);
   dos::deleteFile(names.copy);
-  return outcome == Outcome::Done;
 }
 
 }  // namespace merge

@@ -16,8 +16,8 @@ bool mergeFile();
 // equal cards the last stays), then merged with the file's cards (an
 // equal card replaces the file's own; Basic files get them at the end).
 // The new version takes the card file's place through the crash-safe
-// commit, the old one kept as the backup when it held cards. False when
-// stopped with Esc: the card file is then unchanged.
-bool mergeCards(std::span<const std::uint8_t> cards);
+// commit, the old one kept as the backup when it held cards. Esc stops it
+// with the card file unchanged.
+void mergeCards(std::span<const std::uint8_t> cards);
 
 }  // namespace merge
