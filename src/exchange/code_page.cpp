@@ -48,6 +48,13 @@ std::string lackedCharacter(char32_t codePoint) {
   return "the character \"" + shown + "\" (" + number + ") is not in code page 437";
 }
 
+// The printable ASCII at the start of `text`, which is the same in both.
+std::size_t plainPrefix(std::string_view text) {
+  std::size_t length = 0;
+  while (length < text.size() && text[length] >= 0x20 && text[length] < 0x7F) ++length;
+  return length;
+}
+
 }  // namespace
 
 void appendAsUtf8(std::string& out, std::string_view cardText) {
@@ -64,6 +71,10 @@ void appendAsUtf8(std::string& out, std::string_view cardText) {
 std::optional<std::string> convertToCardText(std::string_view utf8, std::string& out) {
   out.clear();
   while (!utf8.empty()) {
+    const std::size_t plain = plainPrefix(utf8);
+    out.append(utf8.substr(0, plain));
+    utf8.remove_prefix(plain);
+    if (utf8.empty()) break;
     const Decoded decoded = decodeUtf8(utf8);
     if (decoded.length == 0) return "invalid UTF-8";
     const std::optional<std::uint8_t> byte = platform::terminal::unicodeToCp437(decoded.codePoint);
