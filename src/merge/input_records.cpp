@@ -104,11 +104,14 @@ CardOutline readInputLayout(dos::Handle input) {
   return *layout;
 }
 
-std::optional<Card> readCardRecord(dos::Handle input, const CardOutline& layout) {
-  std::array<std::uint8_t, cardfile::MaxRecordSize> record;
-  const int got = dos::readBytes(input, record.data(), layout.recordSize);
-  if (got < 0) inputUnreadable();
-  if (got < layout.recordSize) return std::nullopt;
+cardfile::RecordReader inputRecords(dos::Handle input, const CardOutline& layout) {
+  const int size = layout.recordSize;
+  return {input, cardfile::wholeRecordsOf(input, cardfile::headerSize(size), size), console::CannotReadInputFile};
+}
+
+std::optional<Card> readCardRecord(cardfile::RecordReader& input, const CardOutline& layout) {
+  const std::span<const std::uint8_t> record = input.next();
+  if (record.empty()) return std::nullopt;
   Card card = blankCard();
   const int lines = std::min(layout.lineCount, currentLayout().lineCount);
   for (int line = 0; line < lines; ++line) setLine(card, line, lineOf(record.data(), line, layout.lineBytes));

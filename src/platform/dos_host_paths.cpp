@@ -55,7 +55,7 @@ std::optional<DosPath> parseName(const std::string& name) {
   result.drive = dosState.drive;
   std::string rest = name;
   if (name.size() >= 2 && name[1] == ':') {
-    const char letter = upper(name[0]);
+    const char letter = upperCaseLetter(name[0]);
     if (letter < 'A' || letter > 'Z') return std::nullopt;
     result.drive = letter - 'A';
     rest = name.substr(2);

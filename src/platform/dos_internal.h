@@ -30,7 +30,6 @@ extern DosState dosState;
 
 // dos_names.cpp
 
-char upper(char c);
 bool sameIgnoringCase(const std::string& a, const std::string& b);
 // The pieces of `text` between separators, empty ones included.
 std::vector<std::string> splitAt(const std::string& text, char separator);
