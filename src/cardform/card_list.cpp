@@ -6,16 +6,17 @@
 #include <string>
 #include <string_view>
 
-#include "cardfile/card_range.h"
+#include "cardfile/card_walk.h"
 #include "cardfile/collation.h"
 #include "cardfile/current_file.h"
 #include "cardfile/tags.h"
 #include "cardform/card_view.h"
+#include "cardform/go_to_card.h"
 #include "console/help.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/screen_area.h"
-#include "platform/dos.h"
+#include "platform/host.h"
 
 namespace cardform {
 
@@ -53,13 +54,17 @@ ListArea listArea() {
 }
 
 struct CardList {
+  explicit CardList(ListArea listArea)
+      : area(listArea), rows(cardfile::cardRecords(cardfile::WalkDirection::Forward, listArea.rowCount)) {}
+
   ListArea area;
-  std::int32_t count;        // the cards of the file
-  std::int32_t highlighted;  // the highlighted card's number
-  std::int32_t top;          // the number of the card on the first row
-  std::string prefix;        // the letters typed for a jump
+  std::int32_t count = cardfile::cardCount();
+  std::int32_t highlighted = cardfile::cardNumber();
+  std::int32_t top = 1;  // the number of the card on the first row
+  std::string prefix;    // the letters typed for a jump
   std::int64_t typedAtMs = 0;
-  cardfile::CardRange shown;  // the records of the rows on the screen
+  // A screen of rows a block: rows that stay on the screen are not read again.
+  cardfile::RecordReader rows;
 
   std::int32_t lastTop() const { return std::max(count - area.rowCount + 1, 1); }
   std::int32_t rowsShown() const { return std::min(area.rowCount, count - top + 1); }
@@ -98,18 +103,21 @@ std::string_view firstLineOf(std::span<const std::uint8_t> record) {
   return cardfile::firstLine(record, cardFile.outline.lineBytes);
 }
 
+// One card read on its own, as each step of a binary search takes it.
+std::optional<cardfile::SortKey> sortKeyOf(std::int32_t number) {
+  cardfile::RecordReader card = cardfile::cardRecords();
+  return cardfile::buildSortKey(firstLineOf(card.recordAt(cardfile::cardOffset(number))), cardFile.outline.fileType);
+}
+
 // The first card whose key is not below the prefix's, by a binary search of
 // the sorted file; the last card when every card sorts before it.
 std::int32_t firstCardAtOrAfter(std::string_view prefix, std::int32_t count) {
-  const std::uint8_t fileType = cardFile.outline.fileType;
-  const auto key = cardfile::buildSortKey(prefix, fileType);
-  cardfile::CardRange probe;
+  const auto key = cardfile::buildSortKey(prefix, cardFile.outline.fileType);
   std::int32_t low = 1;
   std::int32_t high = count + 1;
   while (low < high) {
     const std::int32_t middle = low + (high - low) / 2;
-    cardfile::readCardRange(middle, 1, probe);
-    if (cardfile::compareCardKeys(cardfile::buildSortKey(firstLineOf(probe.record(middle)), fileType), key) < 0) {
+    if (cardfile::compareCardKeys(sortKeyOf(middle), key) < 0) {
       low = middle + 1;
     } else {
       high = middle;
@@ -126,15 +134,11 @@ bool startsWith(std::string_view line, std::string_view prefix) {
 
 // A Basic file keeps its cards in the order they came: the first card, from
 // card 1 on, whose first line starts with the prefix (blanks before it and
-// capitals aside), read a block of cards at a time.
+// capitals aside).
 std::optional<std::int32_t> firstCardStartingWith(std::string_view prefix, std::int32_t count) {
-  const std::int32_t cardsPerRead = std::max(platform::dos::BlockSize / cardFile.outline.recordSize, 1);
-  cardfile::CardRange block;
-  for (std::int32_t first = 1; first <= count; first += cardsPerRead) {
-    cardfile::readCardRange(first, std::min(cardsPerRead, count - first + 1), block);
-    for (std::int32_t number = first; number < first + block.count; ++number) {
-      if (startsWith(firstLineOf(block.record(number)), prefix)) return number;
-    }
+  cardfile::RecordReader cards = cardfile::cardRecords();
+  for (std::int32_t number = 1; number <= count; ++number) {
+    if (startsWith(firstLineOf(cards.next()), prefix)) return number;
   }
   return std::nullopt;
 }
@@ -165,16 +169,15 @@ std::string rowText(std::int32_t number, std::size_t numberWidth, std::span<cons
   return text;
 }
 
-// The rows' records are read again only when the first row shows another card.
 void drawRows(CardList& list) {
   const std::int32_t shown = list.rowsShown();
-  if (list.shown.first != list.top || list.shown.count != shown) cardfile::readCardRange(list.top, shown, list.shown);
   const std::size_t numberWidth = std::to_string(list.count).size();
   for (int row = 0; row < list.area.rowCount; ++row) {
     const std::int32_t number = list.top + row;
     const bool highlighted = number == list.highlighted;
-    const std::string text = row < shown ? rowText(number, numberWidth, list.shown.record(number))
-                                         : std::string(ListWidth, ' ');
+    const std::string text = row < shown
+                                 ? rowText(number, numberWidth, list.rows.recordAt(cardfile::cardOffset(number)))
+                                 : std::string(ListWidth, ' ');
     console::putText(ListColumn, list.area.firstRow + row, highlighted ? screen.scheme.pickFg : screen.scheme.textFg,
                      highlighted ? screen.scheme.pickBg : screen.scheme.textBg, text);
   }
@@ -247,21 +250,14 @@ void runListKey(CardList& list, KeyCode key) {
   }
 }
 
-void makeCurrent(std::int32_t number) {
-  cardFile.currentOffset = cardFile.firstCardOffset + (number - 1) * cardFile.outline.recordSize;
-  cardfile::readCard(0);
-  showCard();
-}
-
 }  // namespace
 
 void showCardList() {
   if (!cardfile::hasCards()) return;
   const ListArea area = listArea();
   const console::SavedCells form = area.cells().save();
-  const std::int32_t current = cardfile::cardNumber();
-  CardList list{area, cardfile::cardCount(), current, 1, {}, 0, {}};
-  jumpTo(list, current);
+  CardList list(area);
+  jumpTo(list, list.highlighted);
   console::blankMessageRow(screen.keysRow);
   for (;;) {
     drawList(list);
@@ -273,7 +269,7 @@ void showCardList() {
     if (key == Key::Enter || key == Key::Esc) {
       form.restore();
       console::hideCursor();
-      if (key == Key::Enter) return makeCurrent(list.highlighted);
+      if (key == Key::Enter) return showNumberedCard(list.highlighted);
       return showTagIndicator();  // F9 may have tagged or untagged the current card
     }
     runListKey(list, key);

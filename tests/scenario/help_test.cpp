@@ -141,7 +141,7 @@ TEST(HelpRestore, ScreenAndCursorAreAsBeforeF1) {
 
 TEST(HelpTopics, ATopicWithoutPagesShowsNothingAndReadsNoKey) {
   // None, and numbers that name no topic.
-  for (HelpTopic topic : {HelpTopic::None, HelpTopic{12}, HelpTopic{-12}, HelpTopic{100}}) {
+  for (HelpTopic topic : {HelpTopic::None, HelpTopic{13}, HelpTopic{-13}, HelpTopic{100}}) {
     Scenario s;
     console::putText(26, 4, 14, 1, "under the box");
     console::setCursor(30, 7);
