@@ -36,8 +36,9 @@ constexpr char TagMark = '\xFE';
 constexpr std::int64_t PrefixPauseMs = 1000;
 constexpr int PrefixPollMs = 20;
 
-// The list takes the form's rows, borders included, across the width of
-// the message rows: the keys on the top border's row, the cards below.
+// The list takes the card area across the width of the message rows, from
+// the top border of the tallest card down to the status line, whatever the
+// size of the file's card: the keys on the top row, the cards below.
 struct ListArea {
   int keysRow;
   int firstRow;
@@ -49,8 +50,8 @@ struct ListArea {
 };
 
 ListArea listArea() {
-  const cardfile::CardOutline& o = cardFile.outline;
-  return {o.firstRow - 1, o.firstRow, o.lastRow - o.firstRow + 2};
+  const int firstRow = cardfile::DesignFirstRow;
+  return {firstRow - 1, firstRow, screen.statusRow - firstRow};
 }
 
 struct CardList {
