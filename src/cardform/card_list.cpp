@@ -104,21 +104,22 @@ std::string_view firstLineOf(std::span<const std::uint8_t> record) {
   return cardfile::firstLine(record, cardFile.outline.lineBytes);
 }
 
-// One card read on its own, as each step of a binary search takes it.
-std::optional<cardfile::SortKey> sortKeyOf(std::int32_t number) {
-  cardfile::RecordReader card = cardfile::cardRecords();
-  return cardfile::buildSortKey(firstLineOf(card.recordAt(cardfile::cardOffset(number))), cardFile.outline.fileType);
+std::optional<cardfile::SortKey> sortKeyOf(cardfile::RecordReader& cards, std::int32_t number) {
+  const cardfile::CardOutline& o = cardFile.outline;
+  return cardfile::cardSortKey(cards.recordAt(cardfile::cardOffset(number)), o.lineBytes, o.fileType);
 }
 
 // The first card whose key is not below the prefix's, by a binary search of
-// the sorted file; the last card when every card sorts before it.
+// the sorted file, each step reading one card; the last card when every
+// card sorts before it.
 std::int32_t firstCardAtOrAfter(std::string_view prefix, std::int32_t count) {
   const auto key = cardfile::buildSortKey(prefix, cardFile.outline.fileType);
+  cardfile::RecordReader cards = cardfile::cardRecords(cardfile::WalkDirection::Forward, 1);
   std::int32_t low = 1;
   std::int32_t high = count + 1;
   while (low < high) {
     const std::int32_t middle = low + (high - low) / 2;
-    if (cardfile::compareCardKeys(sortKeyOf(middle), key) < 0) {
+    if (cardfile::compareCardKeys(sortKeyOf(cards, middle), key) < 0) {
       low = middle + 1;
     } else {
       high = middle;
