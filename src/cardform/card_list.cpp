@@ -91,11 +91,11 @@ void pageBy(CardList& list, int pages) {
   moveBy(list, rows);
 }
 
-// A card found by typing shows on the first row unless it is on the
-// screen already.
+// A card the list opens at or finds by typing shows on the first row, with
+// the cards after it below, unless it is on the last screen.
 void jumpTo(CardList& list, std::int32_t number) {
   list.highlighted = number;
-  if (number < list.top || number >= list.top + list.area.rowCount) list.top = std::min(number, list.lastTop());
+  list.top = std::min(number, list.lastTop());
 }
 
 // ---- Finding by the first line ---------------------------------------------

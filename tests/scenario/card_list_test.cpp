@@ -128,7 +128,7 @@ TEST(CardList, MovesStopAtTheEnds) {
       {"", "{End}{Home}", 1, 1},
       {"{End}", "", 31, 50},
       {"{End}", "{Up}{PgUp}", 11, 29},
-      {"{PgDn}{PgDn}{PgDn}{PgDn}", "{Up}", 1, 4},
+      {"{PgDn}{PgDn}{PgDn}{PgDn}", "{Up}", 4, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.before) + "{F8}" + c.keys);
