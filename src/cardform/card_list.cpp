@@ -55,8 +55,7 @@ ListArea listArea() {
 }
 
 struct CardList {
-  explicit CardList(ListArea listArea)
-      : area(listArea), rows(cardfile::cardRecords(cardfile::WalkDirection::Forward, listArea.rowCount)) {}
+  explicit CardList(ListArea listArea) : area(listArea) {}
 
   ListArea area;
   std::int32_t count = cardfile::cardCount();
@@ -64,8 +63,9 @@ struct CardList {
   std::int32_t top = 1;  // the number of the card on the first row
   std::string prefix;    // the letters typed for a jump
   std::int64_t typedAtMs = 0;
-  // A screen of rows a block: rows that stay on the screen are not read again.
-  cardfile::RecordReader rows;
+  // The records of the rows on the screen, read with one read from `top`.
+  std::optional<cardfile::RecordReader> rows;
+  std::int32_t rowsTop = 0;  // the top they were read for
 
   std::int32_t lastTop() const { return std::max(count - area.rowCount + 1, 1); }
   std::int32_t rowsShown() const { return std::min(area.rowCount, count - top + 1); }
@@ -171,14 +171,23 @@ std::string rowText(std::int32_t number, std::size_t numberWidth, std::span<cons
   return text;
 }
 
+// The rows are read again, a screen of them with one read, only when the
+// first row shows another card.
+void readRowsAfterScroll(CardList& list) {
+  if (list.rows && list.rowsTop == list.top) return;
+  list.rows.emplace(cardfile::cardRecords(cardfile::WalkDirection::Forward, list.rowsShown()));
+  list.rowsTop = list.top;
+}
+
 void drawRows(CardList& list) {
+  readRowsAfterScroll(list);
   const std::int32_t shown = list.rowsShown();
   const std::size_t numberWidth = std::to_string(list.count).size();
   for (int row = 0; row < list.area.rowCount; ++row) {
     const std::int32_t number = list.top + row;
     const bool highlighted = number == list.highlighted;
     const std::string text = row < shown
-                                 ? rowText(number, numberWidth, list.rows.recordAt(cardfile::cardOffset(number)))
+                                 ? rowText(number, numberWidth, list.rows->recordAt(cardfile::cardOffset(number)))
                                  : std::string(ListWidth, ' ');
     console::putText(ListColumn, list.area.firstRow + row, highlighted ? screen.scheme.pickFg : screen.scheme.textFg,
                      highlighted ? screen.scheme.pickBg : screen.scheme.textBg, text);
