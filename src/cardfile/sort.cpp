@@ -27,7 +27,6 @@ using Bytes = std::span<const std::uint8_t>;
 using CardKey = std::optional<SortKey>;
 
 constexpr int MaxRuns = 12;
-constexpr const char* OutputName = "SORT_TMP.$$$";
 
 // The current file's layout, which the file being sorted shares.
 struct Layout {
@@ -153,7 +152,7 @@ class UtilitySort {
   void makeRunNames() {
     const dos::PathParts beside = dos::splitPath(path_);
     for (Run& run : runs_) run.name = runFileName(beside);
-    outputName_ = placedBeside(beside, OutputName);
+    outputName_ = placedBeside(beside, SortOutputName);
   }
 
   // Asks the keyboard once; true when the answer is Esc.

@@ -44,9 +44,11 @@ std::optional<Card> readCardRecord(cardfile::RecordReader& input, const cardfile
 
 // The next `linesPerRecord` lines of a text input as one card; nothing when
 // the text ends before the record is complete. A text line fills one card
-// line; a line longer than any card line (a Fixed Field record) fills one
-// card line per 50-character field. Lines past the card's last line are
-// read and dropped; card lines not filled stay blank.
+// line, cut to the card's width; a line longer than a 50-character field
+// (a Fixed Field record) fills one card line per field, as long as the
+// card keeps a line for each of the record's lines still to come. Lines
+// past the card's last line are read and dropped; card lines not filled
+// stay blank.
 std::optional<Card> readTextRecord(platform::dos::TextStream& input, long linesPerRecord);
 
 }  // namespace merge

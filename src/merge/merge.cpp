@@ -12,6 +12,7 @@
 #include "cardfile/collation.h"
 #include "cardfile/commit.h"
 #include "cardfile/current_file.h"
+#include "cardfile/leftovers.h"
 #include "cardfile/sort.h"
 #include "cardfile/tags.h"
 #include "cardform/card_view.h"
@@ -112,13 +113,6 @@ bool isBasicFile() {
 }
 
 int recordSize() { return cardFile.outline.recordSize; }
-
-std::string besideCardFile(const char* base) {
-  dos::PathParts parts = dos::splitPath(cardFile.fileName);
-  parts.base = base;
-  parts.extension = ".$$$";
-  return dos::joinPath(parts);
-}
 
 // ---- Choosing the input ----
 
@@ -429,7 +423,7 @@ bool mergeFile() {
   const console::CursorPosition cursor = console::getCursor();
   InputFile input;
   if (!chooseInput(input)) return false;
-  const UtilityNames names{besideCardFile("$SRTTMP$"), besideCardFile("$MRGTMP$")};
+  const UtilityNames names{cardfile::mergeCopyName(), cardfile::mergeResultName()};
   Outcome outcome = copyInput(input, names.copy);
   if (outcome == Outcome::Done) outcome = sortAndCombine(names);
   reportFailure(outcome);

@@ -157,14 +157,15 @@ class Target {
   }
 
   // False when the file cannot be created; the printer is open already.
-  // A card file is written beside its name and takes the name only when
-  // it is complete, so an existing card file is never left half-written.
+  // A file is written beside its name, as a utility file, and takes the
+  // name only when it is complete, so an existing file is never left
+  // half-written and a failed output leaves nothing behind.
   bool open() {
     if (request_.target == OutputTarget::ToCardFile) {
-      cardFile_ = dos::createFile(unfinishedName());
+      cardFile_ = dos::createUtilityFile(unfinishedName());
       return cardFile_ != 0;
     }
-    if (request_.target == OutputTarget::ToTextFile) text_ = dos::openTextWrite(request_.outputPath);
+    if (request_.target == OutputTarget::ToTextFile) text_ = dos::createTextUtilityFile(unfinishedName());
     return text_ != nullptr;
   }
 
@@ -185,13 +186,12 @@ class Target {
   }
 
   // Finishes the output; false when what was written did not all reach
-  // the target. A stopped card file never takes its name.
+  // the target. A stopped file never takes its name.
   bool close(bool stopped) {
     if (request_.target == OutputTarget::ToPrinter) writeText(std::string(1, FormFeed));
-    bool written = true;
-    if (cardFile_ != 0) written = finishCardFile(stopped);
-    if (text_ && !text_->close()) written = false;
-    return written;
+    if (cardFile_ != 0) return finishCardFile(stopped);
+    if (request_.target == OutputTarget::ToTextFile) return finishTextFile(stopped);
+    return text_->close();
   }
 
  private:
@@ -208,6 +208,26 @@ class Target {
     const bool flushed = dos::flushToDisk(cardFile_);
     dos::closeFile(cardFile_);
     cardFile_ = 0;
+    return putInPlace(stopped, written, flushed);
+  }
+
+  // A text stream has no flush to disk of its own: the closed file is
+  // flushed through a handle.
+  bool finishTextFile(bool stopped) {
+    const bool written = text_->close();
+    text_.reset();
+    return putInPlace(stopped, written, stopped || flushedToDisk(unfinishedName()));
+  }
+
+  static bool flushedToDisk(const std::string& name) {
+    const dos::Handle handle = dos::openRead(name);
+    const bool flushed = handle != 0 && dos::flushToDisk(handle);
+    if (handle != 0) dos::closeFile(handle);
+    return flushed;
+  }
+
+  // The closed file takes its name, or is deleted when stopped.
+  bool putInPlace(bool stopped, bool written, bool flushed) {
     if (stopped) {
       dos::deleteFile(unfinishedName());
       return written;

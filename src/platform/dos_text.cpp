@@ -177,4 +177,10 @@ std::unique_ptr<TextStream> openTextRead(const std::string& name) {
   return std::make_unique<TextReader>(fd);
 }
 
+std::unique_ptr<TextStream> createTextUtilityFile(const std::string& name) {
+  const int fd = openUtilityForWriting(name);
+  if (fd < 0) return nullptr;
+  return std::make_unique<TextWriter>(fd, -1);
+}
+
 }  // namespace platform::dos
