@@ -242,22 +242,20 @@ TEST(CardList, EscKeepsTheChangesOnTheForm) {
 TEST(CardList, F9TagsAndUntagsTheHighlightedCard) {
   Scenario s;
   writeNames(s);
-  s.run({"names"}, "{F8}{F9}{Down}{F9}{Down}{F9}{F9}");
-  EXPECT_EQ(listRow(s, 0).substr(0, 5), " 1 \xFE ");
-  EXPECT_EQ(listRow(s, 1).substr(0, 5), " 2 \xFE ");
-  EXPECT_EQ(listRow(s, 2).substr(0, 5), " 3   ");
-  Scenario after;
-  writeNames(after);
-  after.run({"names"}, "{F8}{F9}{Down}{F9}{Down}{F9}{F9}{Esc}");
-  EXPECT_EQ(after.text(3, 2, 6), "Tagged") << "the current card, at once";
-  Scenario second;
-  writeNames(second);
-  second.run({"names"}, "{F8}{Down}{F9}{Esc}{PgDn}");
-  EXPECT_EQ(second.text(3, 2, 6), "Tagged");
-  Scenario third;
-  writeNames(third);
-  third.run({"names"}, "{F8}{Down}{F9}{Esc}{PgDn}{PgDn}");
-  EXPECT_EQ(third.text(3, 2, 6), "      ");
+  s.run({"names"}, "{F8}{F9}{Down}{F9}{Down}{F9}{F9}{Esc}");
+  const std::size_t beforeEsc = 7;
+  ASSERT_EQ(s.host.waits.size(), beforeEsc + 2);
+  EXPECT_EQ(s.rowAtWait(beforeEsc, FirstRow).substr(ListColumn, 5), " 1 \xFE ");
+  EXPECT_EQ(s.rowAtWait(beforeEsc, FirstRow + 1).substr(ListColumn, 5), " 2 \xFE ");
+  EXPECT_EQ(s.rowAtWait(beforeEsc, FirstRow + 2).substr(ListColumn, 5), " 3   ");
+  EXPECT_EQ(s.text(3, 2, 6), "Tagged") << "the current card, at once";
+
+  for (const auto& [keys, indicator] : {std::pair{"{PgDn}", "Tagged"}, std::pair{"{PgDn}{PgDn}", "      "}}) {
+    Scenario later;
+    writeNames(later);
+    later.run({"names"}, std::string("{F8}{Down}{F9}{Esc}") + keys);
+    EXPECT_EQ(later.text(3, 2, 6), indicator) << keys;
+  }
 }
 
 TEST(CardList, F1ShowsTheListHelpAndComesBackToTheList) {
@@ -277,11 +275,8 @@ TEST(CardList, SmallerCardGetsTheRowsAboveItsStatusLine) {
   books.lastRow = 9;  // centred to rows 9 to 15, the status line on row 17
   books.rightColumn = 60;
   books.labels = {"Title"};
-  std::vector<support::CardLines> cards;
-  for (int i = 0; i < 30; ++i) cards.push_back({"Book " + std::string(1, static_cast<char>('A' + i % 26)) +
-                                                std::to_string(i)});
   Scenario s;
-  s.writeFile("BOOKS.EDK", cardFileBytes(books, cards));
+  s.writeFile("BOOKS.EDK", cardFileBytes(books, support::numberedCards(30)));
   s.run({"books"}, "{F8}{PgDn}");
   EXPECT_EQ(s.text(ListColumn, KeysRow, ListWidth), padded(ListKeys, ListWidth));
   EXPECT_EQ(s.text(ListColumn, 16, 3), " 28") << "14 rows: 15 to 28 after PgDn";
