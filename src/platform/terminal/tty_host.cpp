@@ -371,6 +371,8 @@ DateTime TtyHost::now() {
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
 }
 
+std::int64_t TtyHost::nowMs() { return monotonicMs(); }
+
 bool TtyHost::monochromeDisplay() { return monochrome_; }
 
 void TtyHost::runCommandShell(const std::string& shellPath, const std::string& hostDirectory) {
