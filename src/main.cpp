@@ -70,7 +70,9 @@ void printHelp() {
       "Exit status: 0 normal end; 1 the terminal failed, or another error; 2 wrong\n"
       "usage; 3 a file could not be opened or read; 4 a file could not be written;\n"
       "5 insufficient memory.\n"
-      "The manual page everdeck(1) lists every key.\n");
+      "\n"
+      "F1 shows the keys of each screen; F8 on the main screen lists the cards, and\n"
+      "typing there jumps to a card. The manual page everdeck(1) lists every key.\n");
 }
 
 void printUsageError(const std::string& problem) {

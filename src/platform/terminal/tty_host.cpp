@@ -365,6 +365,8 @@ void TtyHost::sleepMs(int milliseconds) {
 
 DateTime TtyHost::now() { return localNow(); }
 
+std::int64_t TtyHost::nowMs() { return monotonicMs(); }
+
 bool TtyHost::monochromeDisplay() { return monochrome_; }
 
 void TtyHost::runCommandShell(const std::string& shellPath, const std::string& hostDirectory) {
