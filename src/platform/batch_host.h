@@ -14,6 +14,7 @@ class BatchHost final : public Host {
   KeyCode waitKey() override;
   void sleepMs(int) override {}
   DateTime now() override { return localNow(); }
+  std::int64_t nowMs() override;
   bool monochromeDisplay() override { return true; }
   void runCommandShell(const std::string&, const std::string&) override {}
 };
