@@ -61,6 +61,9 @@ class Host {
   virtual void runCommandShell(const std::string& shellPath, const std::string& hostDirectory) = 0;
 };
 
+// The local date and time of the system clock.
+DateTime localNow();
+
 Host& host();
 void setHost(Host* newHost);
 
