@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string_view>
+#include <system_error>
 
 #include "cardfile/current_file.h"
 #include "exchange/columns.h"
@@ -157,6 +159,13 @@ exchange::ExportFormat exportFormat(const std::string& format) {
   return exchange::ExportFormat::Csv;
 }
 
+// Opening such an output would empty the card file before its cards are read.
+bool isTheCardFile(const std::filesystem::path& output) {
+  const auto cardFilePath = dos::hostPath(cardFile.fileName);
+  std::error_code ignored;
+  return cardFilePath && std::filesystem::equivalent(output, *cardFilePath, ignored);
+}
+
 CommandOutcome exportCardFile(const ExchangeRequest& request, const StartupEnvironment& environment) {
   nameCardFile(request, environment);
   if (!cardfile::reopenCardFile()) return failure(platform::CannotRead, "cannot open the card file " + cardFile.fileName);
@@ -167,8 +176,9 @@ CommandOutcome exportCardFile(const ExchangeRequest& request, const StartupEnvir
     return {};
   }
   const std::string cannotWrite = "cannot write " + *request.output;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(
-      std::fopen(hostFile(*request.output, environment).c_str(), "wb"), std::fclose);
+  const std::filesystem::path output = hostFile(*request.output, environment);
+  if (isTheCardFile(output)) return failure(1, cannotWrite + ": it is the card file " + cardFile.fileName);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(output.c_str(), "wb"), std::fclose);
   if (!out) return failure(platform::CannotWrite, systemError(cannotWrite));
   exchange::exportCards(exportFormat(request.format), out.get());
   if (std::fclose(out.release()) != 0) return failure(platform::CannotWrite, systemError(cannotWrite));

@@ -346,6 +346,20 @@ TEST(ExchangeCommand, FailuresAndTheirStatuses) {
   EXPECT_EQ(e.run({"import", "new", "missing.csv"}).status, platform::CannotRead);
 }
 
+// An output that is the card file, under any host name, would empty it first.
+TEST(ExchangeCommand, ExportNeverWritesOverItsCardFile) {
+  Exchange e;
+  const std::vector<std::uint8_t> bytes = support::cardFileBytes(support::defaultDesign(), {{"Ann"}});
+  e.s.writeFile("OK.EDK", bytes);
+  std::filesystem::create_symlink("OK.EDK", e.s.directory() / "link");
+  for (const std::string output : {"OK.EDK", "./OK.EDK", "link"}) {
+    const auto outcome = e.run({"export", "ok", "--output", output});
+    EXPECT_EQ(outcome.status, 1) << output;
+    EXPECT_EQ(outcome.message, "cannot write " + output + ": it is the card file C:\\OK.EDK") << output;
+    EXPECT_EQ(e.s.readFile("OK.EDK"), bytes) << output;
+  }
+}
+
 TEST(ExchangeCommand, Arguments) {
   struct Case {
     std::vector<std::string> arguments;
