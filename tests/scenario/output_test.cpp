@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cardfile/outline.h"
+#include "platform/file_claim.h"
 #include "support/environment.h"
 #include "support/card_files.h"
 #include "support/scenario.h"
@@ -384,6 +385,20 @@ TEST(OutputScenario, TheCurrentFileIsNeverTheTarget) {
     EXPECT_EQ(messageAt(s, notice + 1, PromptRow), pad66("")) << "the command ended";
     EXPECT_EQ(s.readFile("SMALL.EDK"), smallFile());
   }
+}
+
+TEST(OutputScenario, AFileAnotherSessionHoldsIsNeverTheTarget) {
+  const std::string Notice = "C:\\HELD.EDK is open in another Everdeck.";
+  Scenario s;
+  writeSmall(s);
+  s.writeFile("HELD.EDK", smallFile());
+  const auto otherSession = platform::FileClaim::take(s.directory() / "HELD.EDK");
+  ASSERT_TRUE(otherSession);
+  s.run({"small"}, "{F7}1held{Enter}x");
+  const std::size_t notice = s.host.waits.size() - 2;
+  EXPECT_EQ(messageAt(s, notice, PromptRow), pad66(Notice));
+  EXPECT_EQ(messageAt(s, notice + 1, PromptRow), pad66("")) << "the command ended";
+  EXPECT_EQ(s.readFile("HELD.EDK"), smallFile());
 }
 
 TEST(OutputScenario, AnExistingFileIsReplacedOnlyAfterYes) {
