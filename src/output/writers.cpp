@@ -159,8 +159,10 @@ class Target {
   // False when the file cannot be created; the printer is open already.
   // A file is written beside its name, as a utility file, and takes the
   // name only when it is complete, so an existing file is never left
-  // half-written and a failed output leaves nothing behind.
+  // half-written and a failed output leaves nothing behind. A read-only
+  // file is not created anew, as it could not be opened for writing.
   bool open() {
+    if (request_.target != OutputTarget::ToPrinter && dos::isReadOnly(request_.outputPath)) return false;
     if (request_.target == OutputTarget::ToCardFile) {
       cardFile_ = dos::createUtilityFile(unfinishedName());
       return cardFile_ != 0;

@@ -427,6 +427,25 @@ TEST(OutputScenario, AnExistingCardFileIsReplacedOnlyWhenTheNewOneIsComplete) {
   EXPECT_FALSE(s.fileExists("COPY.$$$"));
 }
 
+TEST(OutputScenario, AReadOnlyFileCannotBeCreatedAnew) {
+  struct Case {
+    const char* keys;
+    const char* target;
+  };
+  const Case cases[] = {{"{F7}1copy{Enter}y1nnx", "COPY.EDK"}, {"{F7}2out{Enter}y11nn{Enter}nnx", "OUT.PRN"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    Scenario s;
+    writeSmall(s);
+    s.writeFile(c.target, {'o', 'l', 'd'});
+    std::filesystem::permissions(s.directory() / c.target, std::filesystem::perms::owner_read);
+    s.run({"small"}, c.keys);
+    EXPECT_EQ(messageAt(s, s.host.waits.size() - 2, PromptRow),
+              "   Cannot create output file!                    Press any key.   ");
+    EXPECT_EQ(s.readFile(c.target), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+  }
+}
+
 TEST(OutputScenario, AFileThatCannotBeCreatedGivesANotice) {
   Scenario s;
   writeSmall(s);
