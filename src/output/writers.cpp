@@ -144,6 +144,21 @@ std::vector<std::uint8_t> readHeader() {
   return header;
 }
 
+// A file is created over nothing or over a file that opens and may be
+// written, never over a read-only file, a directory or a device.
+bool mayBeCreatedAnew(const std::string& path) {
+  switch (dos::nameStatus(path)) {
+    case dos::NameStatus::Missing:
+      return true;
+    case dos::NameStatus::Opens:
+      return !dos::isReadOnly(path);
+    case dos::NameStatus::CannotOpen:
+    case dos::NameStatus::CannotCreate:
+      break;
+  }
+  return false;
+}
+
 // The open target: a binary card file or a text stream (a file or the
 // printer). Every failed write ends the program.
 class Target {
@@ -159,10 +174,9 @@ class Target {
   // False when the file cannot be created; the printer is open already.
   // A file is written beside its name, as a utility file, and takes the
   // name only when it is complete, so an existing file is never left
-  // half-written and a failed output leaves nothing behind. A read-only
-  // file is not created anew, as it could not be opened for writing.
+  // half-written and a failed output leaves nothing behind.
   bool open() {
-    if (request_.target != OutputTarget::ToPrinter && dos::isReadOnly(request_.outputPath)) return false;
+    if (request_.target != OutputTarget::ToPrinter && !mayBeCreatedAnew(request_.outputPath)) return false;
     if (request_.target == OutputTarget::ToCardFile) {
       cardFile_ = dos::createUtilityFile(unfinishedName());
       return cardFile_ != 0;

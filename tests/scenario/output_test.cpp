@@ -427,22 +427,34 @@ TEST(OutputScenario, AnExistingCardFileIsReplacedOnlyWhenTheNewOneIsComplete) {
   EXPECT_FALSE(s.fileExists("COPY.$$$"));
 }
 
-TEST(OutputScenario, AReadOnlyFileCannotBeCreatedAnew) {
+// Neither a read-only file nor a directory under the name is replaced.
+TEST(OutputScenario, AReadOnlyFileOrADirectoryIsNotCreatedAnew) {
   struct Case {
     const char* keys;
     const char* target;
+    bool directory;
   };
-  const Case cases[] = {{"{F7}1copy{Enter}y1nnx", "COPY.EDK"}, {"{F7}2out{Enter}y11nn{Enter}nnx", "OUT.PRN"}};
+  const Case cases[] = {{"{F7}1copy{Enter}y1nnx", "COPY.EDK", false},
+                        {"{F7}2out{Enter}y11nn{Enter}nnx", "OUT.PRN", false},
+                        {"{F7}1copy{Enter}1nnx", "COPY.EDK", true},
+                        {"{F7}2out{Enter}11nn{Enter}nnx", "OUT.PRN", true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.target);
+    SCOPED_TRACE(c.target + std::string(c.directory ? " directory" : ""));
     Scenario s;
     writeSmall(s);
-    s.writeFile(c.target, {'o', 'l', 'd'});
-    std::filesystem::permissions(s.directory() / c.target, std::filesystem::perms::owner_read);
+    if (c.directory) {
+      std::filesystem::create_directory(s.directory() / c.target);
+    } else {
+      s.writeFile(c.target, {'o', 'l', 'd'});
+      std::filesystem::permissions(s.directory() / c.target, std::filesystem::perms::owner_read);
+    }
     s.run({"small"}, c.keys);
     EXPECT_EQ(messageAt(s, s.host.waits.size() - 2, PromptRow),
               "   Cannot create output file!                    Press any key.   ");
-    EXPECT_EQ(s.readFile(c.target), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    EXPECT_EQ(std::filesystem::is_directory(s.directory() / c.target), c.directory);
+    if (!c.directory) {
+      EXPECT_EQ(s.readFile(c.target), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    }
   }
 }
 
