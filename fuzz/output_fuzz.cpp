@@ -7,16 +7,15 @@
 //
 // Input: byte 0: the target and layout (bits 0-1: card file, Index Card,
 // Fixed Field, Index Card; always a card file when there are no cards),
-// pick lines (0x04), re-order (0x08), labels
-// (0x10), card numbers (0x20), blank lines (bits 6-7: none typed, 0, 2, -1).
-// Byte 1: the card (bits 0-1: sixteen lines with dividers, three lines of
-// ten with labels of odd bytes, one line of one character, nineteen lines
-// of fifty), a Basic file (0x04), searched cards (0x08), raw records
-// instead of text lines (0x10), no cards (0x20), the lines per record
-// given back to the merge (bits 6-7: as written, one more, one fewer, byte
-// 9). Bytes 2-4: the lines picked, one bit per line. Bytes 5-8: two
-// re-ordering pairs. The rest: the cards, as text (lines end at '\n',
-// cards at '\x01') or as raw record bytes.
+// pick lines (0x04), re-order (0x08), labels (0x10), card numbers (0x20),
+// blank lines (bits 6-7: none typed, 0, 2, -1). Byte 1: the card (bits
+// 0-1: sixteen lines with dividers, three lines of ten with labels of odd
+// bytes, one line of one character, nineteen lines of fifty), a Basic file
+// (0x04), searched cards (0x08), raw records instead of text lines (0x10),
+// no cards (0x20), the lines per record given back to the merge (bits 6-7:
+// as written, one more, one fewer, byte 9). Bytes 2-4: the lines picked,
+// one bit per line. Bytes 5-8: two re-ordering pairs. The rest: the cards,
+// as text (lines end at '\n', cards at '\x01') or as raw record bytes.
 #include <cstddef>
 #include <cstdint>
 #include <span>
