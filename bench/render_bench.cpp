@@ -1,6 +1,7 @@
 // What a frame costs on the wire and in time: the terminal renderer on a
 // full-screen change, on a card change (50 cells on each of 16 rows, the
-// card text area) and on an unchanged screen.
+// card text area), the same centred in a 132 x 43 terminal, and on an
+// unchanged screen (what every keyboard poll of a long walk presents).
 #include <benchmark/benchmark.h>
 
 #include "platform/terminal/renderer.h"
@@ -10,6 +11,7 @@ namespace {
 
 using platform::VideoState;
 using platform::terminal::FrameRenderer;
+using platform::terminal::TerminalSize;
 
 constexpr int CardLeft = 25, CardTop = 4, CardColumns = 50, CardRows = 16;
 
@@ -30,8 +32,10 @@ VideoState cardScreen(char letter) {
   return screen;
 }
 
-void renderAlternating(benchmark::State& state, const VideoState& first, const VideoState& second) {
+void renderAlternating(benchmark::State& state, const VideoState& first, const VideoState& second,
+                       TerminalSize size = {}) {
   FrameRenderer renderer;
+  renderer.resize(size);
   renderer.render(first, false);
   std::size_t bytes = 0;
   bool flip = false;
@@ -62,6 +66,11 @@ void BM_RenderCardChange(benchmark::State& state) {
   renderAlternating(state, cardScreen('a'), cardScreen('K'));
 }
 BENCHMARK(BM_RenderCardChange);
+
+void BM_RenderCardChangeCentred(benchmark::State& state) {
+  renderAlternating(state, cardScreen('a'), cardScreen('K'), {132, 43});
+}
+BENCHMARK(BM_RenderCardChangeCentred);
 
 void BM_RenderUnchangedScreen(benchmark::State& state) {
   const VideoState screen = cardScreen('a');

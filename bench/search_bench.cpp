@@ -25,7 +25,7 @@ void walkWholeFile(benchmark::State& state, bool taggedOnly) {
     settings.taggedOnly = taggedOnly;
     for (auto _ : state) {
       cardfile::cardFile.currentOffset = cardfile::cardFile.firstCardOffset;
-      benchmark::DoNotOptimize(search::findMatch(false, 31));
+      benchmark::DoNotOptimize(search::findMatch(false));
     }
   });
   state.SetLabel(std::to_string(state.range(0)) + " cards");

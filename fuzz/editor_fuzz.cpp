@@ -122,7 +122,7 @@ void loadAndShowFirstCard() {
 void fuzzCardEditing(support::Scenario& s) {
   s.call([&] {
     loadAndShowFirstCard();
-    for (;;) cardform::editCard(cardform::EditHelpTopic, {});
+    for (;;) cardform::editCard({});
   });
   if (s.exited() || s.host.waits.empty()) return;
   for (const support::ScreenSnapshot& now : s.host.waits) checkEditorWait(s.host.waits[0], now);
@@ -172,9 +172,9 @@ void fuzzPrompt(support::Scenario& s, const std::uint8_t* setupBytes) {
     for (;;) {
       if (setup.designer) {
         console::setCursor(setup.field.firstColumn, setup.field.row);  // as the designer places it
-        console::promptUntilCommandKey(setup.field, 0, setup.locked);
+        console::promptUntilCommandKey(setup.field, console::HelpTopic::None, setup.locked);
       } else {
-        console::promptInField(setup.field, 0, setup.preFilledLength);
+        console::promptInField(setup.field, console::HelpTopic::None, setup.preFilledLength);
       }
       const cardform::EditorState& after = cardform::editor;
       if (after.insertMode != before.insertMode || after.subTop != before.subTop ||

@@ -1,15 +1,14 @@
 #include "app/command_shell.h"
 
-#include <array>
 #include <cstdlib>
 #include <string>
 
 #include "cardfile/current_file.h"
 #include "console/notices.h"
 #include "console/screen.h"
+#include "console/screen_area.h"
 #include "platform/dos.h"
 #include "platform/host.h"
-#include "platform/video.h"
 
 namespace app {
 
@@ -42,12 +41,12 @@ void commandShell() {
     dos::closeFile(file.handle);
     file.handle = 0;
   }
-  const std::array<std::uint8_t, platform::VideoBytes> screenCopy = platform::video.memory;
+  const console::SavedCells shownBefore = console::ScreenArea::wholeScreen().save();
   console::clearWindow(0, 0, 79, 24, 15, 0);
   console::putText(0, 0, 15, 0, "Type EXIT to return to Everdeck...");
   console::setCursor(0, 1);
   runInterpreter();
-  platform::video.memory = screenCopy;
+  shownBefore.restore();
   if (wasOpen && !cardfile::reopenCardFile()) console::fatalError(console::CannotOpenDataFile);
 }
 

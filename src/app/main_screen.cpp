@@ -34,9 +34,6 @@ namespace Key = console::Key;
 using console::KeyCode;
 using console::screen;
 
-constexpr int MainHelpTopic = 1;
-constexpr int MainSearchHelpTopic = 31;
-constexpr int EditorSearchHelpTopic = 3;  // the search help without the "+" option
 
 constexpr std::string_view SaveQuestion = "The card has changed. Save it (Y/N)?";
 
@@ -109,13 +106,13 @@ void mergeIntoFile() {
 
 // The editor's keys whose commands live above the card form.
 const cardform::EditorCommand editorCommands[] = {
-    {Key::F5, [] { search::searchCommand(search::SearchKind::NewSearch, EditorSearchHelpTopic); }},
-    {Key::CtrlL, [] { search::searchCommand(search::SearchKind::RepeatSearch, EditorSearchHelpTopic); }},
+    {Key::F5, [] { search::searchCommand(search::SearchKind::NewSearch, search::SearchPlace::CardEditor); }},
+    {Key::CtrlL, [] { search::searchCommand(search::SearchKind::RepeatSearch, search::SearchPlace::CardEditor); }},
 };
 
-void editCard() { cardform::editCard(cardform::EditHelpTopic, editorCommands); }
+void editCard() { cardform::editCard(editorCommands); }
 
-void newSearch() { search::searchCommand(search::SearchKind::NewSearch, MainSearchHelpTopic); }
+void newSearch() { search::searchCommand(search::SearchKind::NewSearch, search::SearchPlace::MainScreen); }
 
 struct Command {
   KeyCode key;
@@ -141,8 +138,8 @@ const Command loadedFileCommands[] = {
     {Key::UpperS, newSearch},
     {Key::LowerS, newSearch},
     {Key::F5, newSearch},
-    {Key::CtrlL, [] { search::searchCommand(search::SearchKind::RepeatSearch, MainSearchHelpTopic); }},
-    {Key::F1, [] { console::showHelp(MainHelpTopic); }},
+    {Key::CtrlL, [] { search::searchCommand(search::SearchKind::RepeatSearch, search::SearchPlace::MainScreen); }},
+    {Key::F1, [] { console::showHelp(console::HelpTopic::Main); }},
     {Key::F4, mergeIntoFile},
     {Key::F6, cardform::goToCard},
     {Key::F7, output::outputCommand},

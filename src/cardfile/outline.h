@@ -37,7 +37,7 @@ struct CardOutline {
   std::array<int, MaxCardRows> dividerRows{4, 10, 13};  // screen rows, after centring
   std::array<int, MaxCardRows + 1> subStart{3, 5, 11, 14};
   std::array<int, MaxCardRows + 1> subEnd{3, 9, 12, 21};
-  // The shared text columns: prompts and the designer narrow them for a while.
+  // The card's text area on the screen, after centring.
   int leftColumn = DesignLeftColumn;
   int rightColumn = DesignRightColumn;
   int firstRow = DesignFirstRow;

@@ -12,6 +12,7 @@
 #include "console/notices.h"
 #include "console/prompt.h"
 #include "console/screen.h"
+#include "console/screen_area.h"
 #include "platform/dos.h"
 #include "platform/video.h"
 
@@ -24,8 +25,6 @@ namespace dos = platform::dos;
 
 namespace {
 
-constexpr int FileTypeHelpTopic = 6;
-constexpr int DesignerHelpTopic = 7;
 constexpr int FrameLeft = 10;
 constexpr int LabelLeft = 11;
 constexpr int LabelRight = 23;
@@ -37,11 +36,7 @@ constexpr int MaxLastRow = 21;
 constexpr int MaxRight = 74;
 
 // The cells of every card form's area, kept so that giving up restores them.
-constexpr int SavedLeft = 10, SavedRight = 75, SavedTop = 2, SavedBottom = 22;
-
-struct SavedState {
-  std::vector<std::uint8_t> formArea;
-};
+constexpr console::ScreenArea FormArea{10, 2, 75, 22};
 
 struct Design {
   std::uint8_t typeByte = 0;
@@ -50,38 +45,13 @@ struct Design {
   std::array<bool, MaxLastRow + 1> divider{};  // indexed by screen row
 };
 
-SavedState saveState() {
-  SavedState saved;
-  for (int row = SavedTop; row <= SavedBottom; ++row) {
-    const auto begin = platform::video.memory.begin() + platform::cellOffset(SavedLeft, row);
-    saved.formArea.insert(saved.formArea.end(), begin, begin + (SavedRight - SavedLeft + 1) * 2);
-  }
-  return saved;
-}
-
-void restoreFormArea(const SavedState& saved) {
-  const int width = (SavedRight - SavedLeft + 1) * 2;
-  for (int row = SavedTop; row <= SavedBottom; ++row) {
-    std::copy_n(saved.formArea.begin() + (row - SavedTop) * width, width,
-                platform::video.memory.begin() + platform::cellOffset(SavedLeft, row));
-  }
-}
-
 // Moves the loaded card form, borders and all, to the design position.
 Design moveFormToDesignPosition() {
   const cardfile::CardOutline& o = cardfile::cardFile.outline;
-  const int left = o.leftColumn - 15, right = o.rightColumn + 1;
-  const int top = o.firstRow - 1, bottom = o.lastRow + 1;
-  std::vector<std::vector<std::uint8_t>> rows;
-  for (int row = top; row <= bottom; ++row) {
-    const auto begin = platform::video.memory.begin() + platform::cellOffset(left, row);
-    rows.emplace_back(begin, begin + (right - left + 1) * 2);
-  }
+  const console::SavedCells form =
+      console::ScreenArea{o.leftColumn - 15, o.firstRow - 1, o.rightColumn + 1, o.lastRow + 1}.save();
   console::clearWindow(0, 0, 79, 24, 7, 0);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    std::copy(rows[i].begin(), rows[i].end(),
-              platform::video.memory.begin() + platform::cellOffset(FrameLeft, TopBorderRow + static_cast<int>(i)));
-  }
+  form.restoreAt(FrameLeft, TopBorderRow);
   Design design;
   design.right = o.rightColumn - (o.leftColumn - TextLeft);
   design.lastRow = FirstRow + o.lineCount + o.dividerCount - 1;
@@ -120,7 +90,7 @@ bool chooseFileType(Design& design) {
         writeRowZero("File type is B (Basic - No sorting).");
         return true;
       case Key::F1:
-        console::showHelp(FileTypeHelpTopic);
+        console::showHelp(console::HelpTopic::FileTypes);
         break;
       case Key::Esc:
         return false;
@@ -208,11 +178,7 @@ void expandHeight(Design& d) {
   drawBottomBorder(d);
 }
 
-std::string labelAsShown(int row) {
-  std::string label;
-  for (int column = LabelLeft; column <= LabelRight; ++column) label += static_cast<char>(platform::charAt(column, row));
-  return label;
-}
+std::string labelAsShown(int row) { return console::ScreenArea::ofRow(row, LabelLeft, LabelRight).text(); }
 
 void writeNewFile(const Design& d) {
   cardfile::HeaderDesign header;
@@ -251,7 +217,7 @@ console::KeyCode editLabel(const Design& d) {
   const int row = console::getCursor().row;
   const console::PromptField label{row, LabelLeft, LabelRight,
                                    console::attribute(screen.scheme.frameFg, screen.scheme.labelBg)};
-  return console::promptUntilCommandKey(label, DesignerHelpTopic, d.divider[row]);
+  return console::promptUntilCommandKey(label, console::HelpTopic::Outline, d.divider[row]);
 }
 
 void moveCursor(const Design& d, console::KeyCode key) {
@@ -261,8 +227,8 @@ void moveCursor(const Design& d, console::KeyCode key) {
   if (key == Key::Down && cursor.row < d.lastRow) console::setCursor(cursor.column, cursor.row + 1);
 }
 
-console::KeyCode giveUp(const SavedState& saved, bool blankKeysRow) {
-  restoreFormArea(saved);
+console::KeyCode giveUp(const console::SavedCells& saved, bool blankKeysRow) {
+  saved.restore();
   console::blankMessageRow(0);
   if (blankKeysRow) console::blankMessageRow(24);
   return Key::Esc;
@@ -271,7 +237,7 @@ console::KeyCode giveUp(const SavedState& saved, bool blankKeysRow) {
 }  // namespace
 
 console::KeyCode designOutline() {
-  const SavedState saved = saveState();
+  const console::SavedCells saved = FormArea.save();
   clearCardText();
   Design design = moveFormToDesignPosition();
   console::hideCursor();

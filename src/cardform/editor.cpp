@@ -9,7 +9,6 @@
 #include "cardform/form.h"
 #include "cardform/go_to_card.h"
 #include "cardform/saving.h"
-#include "console/help.h"
 #include "console/highlight.h"
 #include "console/notices.h"
 #include "console/screen.h"
@@ -227,23 +226,9 @@ bool actOnGivenCommand(KeyCode key, std::span<const EditorCommand> commands) {
   return true;
 }
 
-bool actOnControlKey(KeyCode key, int helpTopic) {
-  switch (key) {
-    case Key::F1:
-      console::showHelp(helpTopic);
-      return true;
-    case Key::Ins:
-    case Key::CtrlV:
-      nextInsertMode();
-      return true;
-    default:
-      return console::moveInField(subSectionField(), key);
-  }
-}
-
 }  // namespace
 
-console::KeyCode editCard(int helpTopic, std::span<const EditorCommand> commands) {
+console::KeyCode editCard(std::span<const EditorCommand> commands) {
   resetToCardStart();
   console::recomputeTextAttribute();
   for (;;) {
@@ -251,8 +236,8 @@ console::KeyCode editCard(int helpTopic, std::span<const EditorCommand> commands
     console::removeSearchHighlight();
     if (key == Key::Esc) return key;
     const CursorPosition at = console::getCursor();
-    const bool handled =
-        actOnCardKey(key, at) || actOnGivenCommand(key, commands) || actOnControlKey(key, helpTopic);
+    const bool handled = actOnCardKey(key, at) || actOnGivenCommand(key, commands) ||
+                         console::actOnFieldControlKey(subSectionField(), key, console::HelpTopic::Edit, nextInsertMode);
     if (!handled && console::editField(subSectionField(), key)) cardFile.cardChanged = true;
   }
 }

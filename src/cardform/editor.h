@@ -21,9 +21,6 @@ struct EditorState {
 
 extern EditorState editor;
 
-// The four "Edit/Help" pages.
-constexpr int EditHelpTopic = 2;
-
 // A key of the editor whose command lives in a room above the card form
 // (the search); the caller hands these over. After the action the prompt
 // row is blanked.
@@ -33,7 +30,7 @@ struct EditorCommand {
 };
 
 // Edits the current card from its first row until Esc, which it returns;
-// F1 shows the help pages of `helpTopic`.
-console::KeyCode editCard(int helpTopic, std::span<const EditorCommand> commands);
+// F1 shows the editor's help pages.
+console::KeyCode editCard(std::span<const EditorCommand> commands);
 
 }  // namespace cardform

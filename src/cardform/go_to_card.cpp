@@ -20,7 +20,6 @@ using console::screen;
 constexpr std::string_view GoToCardPrompt = "Go to card number:";
 constexpr int CardNumberColumn = 29;
 constexpr int CardNumberReadEnd = 75;
-constexpr int NoHelp = 0;
 
 // Beyond the last card the last card is taken; a file without cards
 // stays at card 1.
@@ -38,7 +37,8 @@ void goToCard() {
   const console::CursorPosition cursor = console::getCursor();
   console::writeKeysLine(console::EscQuitKeys);
   console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, GoToCardPrompt);
-  const console::KeyCode key = console::promptInField(fieldToCardEdge(screen.promptRow, CardNumberColumn), NoHelp);
+  const console::KeyCode key = console::promptInField(fieldToCardEdge(screen.promptRow, CardNumberColumn),
+                                                           console::HelpTopic::None);
   // The entry counts in 32 bits, as a signed number.
   const auto number =
       static_cast<std::int32_t>(console::readNumberField(screen.promptRow, CardNumberColumn, CardNumberReadEnd));

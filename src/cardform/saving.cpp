@@ -8,7 +8,7 @@
 #include "cardform/card_view.h"
 #include "cardform/form.h"
 #include "console/screen.h"
-#include "platform/video.h"
+#include "console/screen_area.h"
 
 namespace cardform {
 
@@ -34,8 +34,8 @@ Record gatherCard() {
   std::size_t at = 0;
   for (int i = 0; i < o.subSectionCount(); ++i) {
     for (int row = o.subStart[i]; row <= o.subEnd[i]; ++row) {
-      for (int column = o.leftColumn; column <= o.rightColumn; ++column) {
-        record[at++] = platform::charAt(column, row);
+      for (const char c : console::ScreenArea::ofRow(row, o.leftColumn, o.rightColumn).text()) {
+        record[at++] = static_cast<std::uint8_t>(c);
       }
       record[at++] = 0;
     }

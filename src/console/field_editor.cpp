@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/help.h"
 #include "platform/host.h"
 #include "platform/video.h"
 
@@ -274,6 +275,20 @@ bool moveInField(const Field& field, KeyCode key) {
       return true;
     default:
       return false;
+  }
+}
+
+bool actOnFieldControlKey(const Field& field, KeyCode key, HelpTopic helpTopic, void (*nextInsertMode)()) {
+  switch (key) {
+    case Key::F1:
+      showHelp(helpTopic);
+      return true;
+    case Key::Ins:
+    case Key::CtrlV:
+      nextInsertMode();
+      return true;
+    default:
+      return moveInField(field, key);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "console/help_topic.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 
@@ -34,6 +35,12 @@ constexpr Field rowField(int row, int left, int right, InsertMode mode, std::uin
 // Ctrl-S and Ctrl-D aliases) move the cursor inside the field; false for
 // every other key.
 bool moveInField(const Field& field, KeyCode key);
+
+// The keys every key loop over a field shares: F1 shows the help pages of
+// `helpTopic`, Ins and Ctrl-V call `nextInsertMode` (each loop steps
+// through modes of its own), the cursor keys move inside the field. False
+// for every other key.
+bool actOnFieldControlKey(const Field& field, KeyCode key, HelpTopic helpTopic, void (*nextInsertMode)());
 
 // Typing (characters from 32 on), Del, Ctrl-G, Backspace, Ctrl-H, Ctrl-T,
 // Ctrl-Y, Alt-D (the date) and Alt-T (the time) at the cursor. True when

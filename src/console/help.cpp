@@ -1,16 +1,12 @@
 #include "console/help.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <cstdlib>
 #include <span>
 #include <string>
 
 #include "console/help_pages.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
-#include "platform/video.h"
+#include "console/screen_area.h"
 
 namespace console {
 
@@ -22,9 +18,7 @@ constexpr int BoxTop = 4;
 constexpr std::size_t BoxInnerWidth = HelpTextWidth;
 
 // What is saved under the box and put back afterwards.
-constexpr int SavedLeft = 20, SavedRight = 75, SavedTop = 2, SavedBottom = 22;
-constexpr int SavedRowBytes = (SavedRight - SavedLeft + 1) * 2;
-using SavedArea = std::array<std::uint8_t, SavedRowBytes * (SavedBottom - SavedTop + 1)>;
+constexpr ScreenArea UnderTheBox{20, 2, 75, 22};
 
 constexpr char Horizontal = '\xCD';
 constexpr char Vertical = '\xB3';
@@ -32,23 +26,6 @@ constexpr char TopLeft = '\xD5', TopRight = '\xB8';
 constexpr char BottomLeft = '\xD4', BottomRight = '\xBE';
 
 constexpr std::size_t MarkRightMargin = 4;  // border cells between a paging mark and the corner
-
-SavedArea saveArea() {
-  SavedArea saved;
-  for (int row = SavedTop; row <= SavedBottom; ++row) {
-    const auto begin = platform::video.memory.begin() + platform::cellOffset(SavedLeft, row);
-    std::copy(begin, begin + SavedRowBytes, saved.begin() + (row - SavedTop) * SavedRowBytes);
-  }
-  return saved;
-}
-
-void restoreArea(const SavedArea& saved) {
-  for (int row = SavedTop; row <= SavedBottom; ++row) {
-    const auto begin = saved.begin() + (row - SavedTop) * SavedRowBytes;
-    std::copy(begin, begin + SavedRowBytes,
-              platform::video.memory.begin() + platform::cellOffset(SavedLeft, row));
-  }
-}
 
 // The title between blanks, centred as if it were one cell wider: " Help "
 // has 19 border cells before it and 21 after.
@@ -106,19 +83,16 @@ void pageThrough(std::span<const HelpPage> pages) {
 
 }  // namespace
 
-void showHelp(int topic) {
-  // A negative topic asks for the single-page form of the topic that has one.
-  const int number = std::abs(topic);
-  std::span<const HelpPage> pages = helpPages(number);
+void showHelp(HelpTopic topic) {
+  const std::span<const HelpPage> pages = helpPages(topic);
   if (pages.empty()) return;
-  if (topic < 0 && number == FileHelpTopic) pages = pages.first(1);
 
   const CursorPosition cursor = getCursor();
   hideCursor();
-  const SavedArea saved = saveArea();
+  const SavedCells saved = UnderTheBox.save();
   pageThrough(pages);
   setCursor(cursor.column, cursor.row);
-  restoreArea(saved);
+  saved.restore();
 }
 
 }  // namespace console

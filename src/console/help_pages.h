@@ -1,9 +1,12 @@
-// The help page texts: fixed pages grouped by topic, in page order.
+// The help page texts: fixed pages grouped by topic, in page order. The
+// texts are kept in help_pages.txt.
 #pragma once
 
 #include <array>
 #include <span>
 #include <string_view>
+
+#include "console/help_topic.h"
 
 namespace console {
 
@@ -16,9 +19,6 @@ struct HelpPage {
 };
 
 // The pages of a topic, first page first; none for a topic without help.
-std::span<const HelpPage> helpPages(int topic);
-
-// The one topic that has a single-page form: its first page alone.
-constexpr int FileHelpTopic = 4;
+std::span<const HelpPage> helpPages(HelpTopic topic);
 
 }  // namespace console

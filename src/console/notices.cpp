@@ -1,13 +1,14 @@
 #include "console/notices.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "console/help.h"
 #include "console/leaving.h"
 #include "console/screen.h"
+#include "console/screen_area.h"
 #include "platform/host.h"
-#include "platform/video.h"
 
 namespace console {
 
@@ -20,7 +21,7 @@ void showNotice(int row, int foreground, int background, std::string_view text) 
   waitKey();
 }
 
-Answer waitForYesNo(int helpTopic) {
+Answer waitForYesNo(HelpTopic helpTopic) {
   for (;;) {
     switch (waitKey()) {
       case Key::F1:
@@ -41,19 +42,18 @@ Answer waitForYesNo(int helpTopic) {
 }
 
 long readNumberField(int row, int firstColumn, int lastColumn) {
-  int column = firstColumn;
-  auto at = [&](int c) { return static_cast<char>(platform::charAt(c, row)); };
-  while (column <= lastColumn && at(column) == ' ') ++column;
+  const std::string field = ScreenArea::ofRow(row, firstColumn, lastColumn).text();
+  std::size_t at = std::min(field.find_first_not_of(' '), field.size());
   bool negative = false;
-  if (column <= lastColumn && (at(column) == '-' || at(column) == '+')) {
-    negative = at(column) == '-';
-    ++column;
+  if (at < field.size() && (field[at] == '-' || field[at] == '+')) {
+    negative = field[at] == '-';
+    ++at;
   }
   // The value wraps around in 32 bits, so a caller that keeps only the low
   // bits of a long entry gets exactly those bits.
   std::uint32_t value = 0;
-  for (; column <= lastColumn && at(column) >= '0' && at(column) <= '9'; ++column) {
-    value = value * 10 + static_cast<std::uint32_t>(at(column) - '0');
+  for (; at < field.size() && field[at] >= '0' && field[at] <= '9'; ++at) {
+    value = value * 10 + static_cast<std::uint32_t>(field[at] - '0');
   }
   const auto signedValue = static_cast<std::int32_t>(negative ? 0u - value : value);
   return signedValue;

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "console/help_topic.h"
 #include "console/keyboard.h"
 
 namespace console {
@@ -26,8 +27,8 @@ void showNotice(int row, int foreground, int background, std::string_view text);
 
 enum class Answer { Yes, No, Cancel };
 // Waits for Y, y, N, n or Esc; every other key is ignored, but F1 shows
-// the help pages of `helpTopic` (none for topic 0) and waits again.
-Answer waitForYesNo(int helpTopic = 0);
+// the help pages of `helpTopic` and waits again.
+Answer waitForYesNo(HelpTopic helpTopic = HelpTopic::None);
 
 // Reads the cells of a field back from the screen as a decimal number:
 // leading blanks skipped, an optional sign, digits up to the first

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "console/help.h"
 #include "console/highlight.h"
 #include "console/notices.h"
-#include "platform/video.h"
+#include "console/screen_area.h"
 
 namespace console {
 
@@ -25,9 +24,9 @@ Field editedField(const PromptField& field) {
 int columnAfterText(const PromptField& field) {
   const int first = field.firstColumn;
   const int last = field.lastColumn;
-  int column = last;
-  while (column >= first && platform::charAt(column, field.row) == ' ') --column;
-  return std::clamp(column + 1, first, std::max(first, last));
+  const std::string text = ScreenArea::ofRow(field.row, first, last).text();
+  const int textLength = static_cast<int>(text.find_last_not_of(' ') + 1);  // 0 when all blank
+  return std::clamp(first + textLength, first, std::max(first, last));
 }
 
 void placeCursor(const PromptField& field, std::optional<int> preFilledLength) {
@@ -41,30 +40,16 @@ void nextInsertMode() {
 }
 
 // Help, the insert mode and the cursor keys; false for every other key.
-bool actOnControlKey(const PromptField& field, KeyCode key, int helpTopic) {
-  switch (key) {
-    case Key::F1:
-      showHelp(helpTopic);
-      return true;
-    case Key::Ins:
-    case Key::CtrlV:
-      nextInsertMode();
-      return true;
-    default:
-      return moveInField(editedField(field), key);
-  }
-}
-
 bool endsPrompt(KeyCode key, PromptEnd end) {
   return key == Key::Enter || (end == PromptEnd::OnCommandKey && characterOf(key) == 0);
 }
 
-KeyCode runPrompt(const PromptField& field, int helpTopic, PromptEnd end, bool locked) {
+KeyCode runPrompt(const PromptField& field, HelpTopic helpTopic, PromptEnd end, bool locked) {
   for (;;) {
     const KeyCode key = waitKey();
     removeSearchHighlight();
     if (key != Key::Esc) {
-      const bool handled = actOnControlKey(field, key, helpTopic);
+      const bool handled = actOnFieldControlKey(editedField(field), key, helpTopic, nextInsertMode);
       if (!handled && !locked) editField(editedField(field), key);
     }
     if (key == Key::Esc || endsPrompt(key, end)) {
@@ -76,26 +61,23 @@ KeyCode runPrompt(const PromptField& field, int helpTopic, PromptEnd end, bool l
 
 }  // namespace
 
-KeyCode promptInField(const PromptField& field, int helpTopic, std::optional<int> preFilledLength) {
+KeyCode promptInField(const PromptField& field, HelpTopic helpTopic, std::optional<int> preFilledLength) {
   placeCursor(field, preFilledLength);
   return runPrompt(field, helpTopic, PromptEnd::OnEnter, false);
 }
 
-KeyCode promptUntilCommandKey(const PromptField& field, int helpTopic, bool locked) {
+KeyCode promptUntilCommandKey(const PromptField& field, HelpTopic helpTopic, bool locked) {
   return runPrompt(field, helpTopic, PromptEnd::OnCommandKey, locked);
 }
 
-std::optional<long> askNumberInField(const PromptField& field, int helpTopic) {
+std::optional<long> askNumberInField(const PromptField& field, HelpTopic helpTopic) {
   if (promptInField(field, helpTopic) == Key::Esc) return std::nullopt;
   return readNumberField(field.row, field.firstColumn, field.lastColumn);
 }
 
 std::string readFieldWithoutBlanks(int row, int firstColumn, int lastColumn) {
-  std::string text;
-  for (int column = firstColumn; column <= lastColumn; ++column) {
-    const auto character = static_cast<char>(platform::charAt(column, row));
-    if (character != ' ') text += character;
-  }
+  std::string text = ScreenArea::ofRow(row, firstColumn, lastColumn).text();
+  std::erase(text, ' ');
   return text;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/field_editor.h"
+#include "console/help_topic.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 
@@ -35,17 +36,17 @@ struct PromptField {
 // cursor starts behind the field's text, or, for a pre-filled text of the
 // announced length, that many columns into the field. F1 shows the help
 // pages of `helpTopic`.
-KeyCode promptInField(const PromptField& field, int helpTopic,
+KeyCode promptInField(const PromptField& field, HelpTopic helpTopic,
                       std::optional<int> preFilledLength = std::nullopt);
 
 // Edits the field from where the caller put the cursor and returns Esc,
 // Enter or the first key without a character, after acting on it (the
 // outline designer's label input). A locked field takes the cursor keys
 // but no editing.
-KeyCode promptUntilCommandKey(const PromptField& field, int helpTopic, bool locked);
+KeyCode promptUntilCommandKey(const PromptField& field, HelpTopic helpTopic, bool locked);
 
 // promptInField, read back as a decimal number; nothing on Esc.
-std::optional<long> askNumberInField(const PromptField& field, int helpTopic);
+std::optional<long> askNumberInField(const PromptField& field, HelpTopic helpTopic);
 
 // The characters of a row from firstColumn to lastColumn, every blank
 // dropped (file names and directory paths are read so).

@@ -65,7 +65,6 @@ void restorePreviousFile(const PreviousFile& previous) {
 
 constexpr int NameColumn = 27;
 constexpr int NameReadEnd = 75;
-constexpr int FileHelpTopic = 4;
 
 // Asks on the prompt row until a name is typed or picked; nothing on Esc.
 std::optional<std::string> askForName() {
@@ -74,7 +73,7 @@ std::optional<std::string> askForName() {
                           console::screen.scheme.textBg, "Enter file name:");
     console::blankMessageRow(console::screen.messageRow);
     const console::PromptField field = cardform::fieldToCardEdge(console::screen.promptRow, NameColumn);
-    if (console::promptInField(field, FileHelpTopic) == console::Key::Esc) return std::nullopt;
+    if (console::promptInField(field, console::HelpTopic::FileName) == console::Key::Esc) return std::nullopt;
     std::string name = console::readFieldWithoutBlanks(console::screen.promptRow, NameColumn, NameReadEnd);
     if (!name.empty()) return name;
     console::blankMessageRow(console::screen.promptRow);

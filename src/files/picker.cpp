@@ -22,7 +22,6 @@ namespace Key = console::Key;
 
 namespace {
 
-constexpr int MainHelpTopic = 1;
 constexpr std::size_t MaxEntries = 256;
 constexpr int EntriesPerPage = 7;
 constexpr int FirstEntryColumn = 12;
@@ -158,7 +157,7 @@ void changeDirectory() {
   console::putText(34, screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, *current);
   for (;;) {
     console::writeMessage(screen.messageRow, screen.scheme.textFg, screen.scheme.textBg, "New directory path:");
-    if (console::promptInField(field, MainHelpTopic) != Key::Enter) break;
+    if (console::promptInField(field, console::HelpTopic::Main) != Key::Enter) break;
     const std::string typed = console::readFieldWithoutBlanks(screen.messageRow, DirectoryFieldColumn, 75);
     if (typed.empty()) break;
     const std::string path = normalisedPath(typed);

@@ -33,10 +33,6 @@ namespace Key = console::Key;
 using cardfile::cardFile;
 using console::screen;
 
-constexpr int FileNameHelpTopic = 8;
-constexpr int LinesPerRecordHelpTopic = 9;
-constexpr int ReorderQuestionHelpTopic = 10;
-constexpr int ReorderPairsHelpTopic = 11;
 
 constexpr int NameColumn = 22;
 constexpr int LinesPerRecordColumn = 58;
@@ -147,7 +143,7 @@ std::optional<std::string> askInputPath() {
   showText(screen.promptRow, ChooseInputText);
   showText(screen.messageRow, InputFileText);
   const console::PromptField field = cardform::fieldToCardEdge(screen.messageRow, NameColumn);
-  if (console::promptInField(field, FileNameHelpTopic) == Key::Esc) return std::nullopt;
+  if (console::promptInField(field, console::HelpTopic::MergeInput) == Key::Esc) return std::nullopt;
   std::string name =
       console::readFieldWithoutBlanks(screen.messageRow, NameColumn, cardFile.outline.rightColumn);
   console::blankMessageRow(screen.promptRow);
@@ -181,7 +177,7 @@ bool askLinesPerRecord(long& linesPerRecord) {
     console::writeKeysLine(console::HelpEscQuitKeys);
     showText(screen.promptRow, LinesPerRecordText);
     const console::PromptField field = cardform::fieldToCardEdge(screen.promptRow, LinesPerRecordColumn);
-    if (console::promptInField(field, LinesPerRecordHelpTopic) == Key::Esc) return false;
+    if (console::promptInField(field, console::HelpTopic::MergeLines) == Key::Esc) return false;
     linesPerRecord = console::readNumberField(screen.promptRow, LinesPerRecordColumn, NumberFieldEnd);
     if (linesPerRecord > 0) return true;
   }
@@ -192,7 +188,7 @@ std::optional<bool> askWhetherToReorder() {
   console::writeKeysLine(console::HelpEscQuitKeys);
   showText(screen.promptRow, ReorderQuestionText);
   console::hideCursor();
-  const console::Answer answer = console::waitForYesNo(ReorderQuestionHelpTopic);
+  const console::Answer answer = console::waitForYesNo(console::HelpTopic::MergeReorder);
   if (answer == console::Answer::Cancel) return std::nullopt;
   return answer == console::Answer::Yes;
 }
@@ -201,7 +197,7 @@ std::optional<bool> askWhetherToReorder() {
 // nothing on Esc.
 std::optional<long> askLineNumber(int firstColumn) {
   return console::askNumberInField({screen.messageRow, firstColumn, firstColumn + LineNumberWidth - 1},
-                                   ReorderPairsHelpTopic);
+                                   console::HelpTopic::MergePairs);
 }
 
 bool isLineNumber(long number) { return number >= 1 && number <= cardfile::MaxCardRows; }

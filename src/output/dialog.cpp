@@ -12,8 +12,8 @@
 #include "console/notices.h"
 #include "console/prompt.h"
 #include "console/screen.h"
+#include "console/screen_area.h"
 #include "files/file_entry.h"
-#include "platform/video.h"
 #include "search/search.h"
 
 namespace output {
@@ -26,16 +26,7 @@ namespace dos = platform::dos;
 
 namespace {
 
-constexpr int TargetHelpTopic = 5;
-constexpr int FileNameHelpTopic = -4;  // the single-page form of the file-name help
-constexpr int LayoutHelpTopic = 55;
-constexpr int CardChoiceHelpTopic = 51;
-constexpr int SearchHelpTopic = 3;
-constexpr int LineChoiceHelpTopic = 54;
-constexpr int ReorderHelpTopic = 52;
-constexpr int LineNumberHelpTopic = 53;
-constexpr int BlankLinesHelpTopic = 56;
-constexpr int NoHelpTopic = 0;
+using console::HelpTopic;
 
 constexpr int FileNameFirstColumn = 28;
 constexpr int FileNameLastColumn = 75;
@@ -68,7 +59,7 @@ int choiceDigit(KeyCode key) {
 // Waits for Esc or a key that `accepts` takes and returns it; F1 shows the
 // topic's help, every other key is ignored.
 template <typename Accepts>
-KeyCode waitForAnswer(int helpTopic, Accepts accepts) {
+KeyCode waitForAnswer(HelpTopic helpTopic, Accepts accepts) {
   for (;;) {
     const KeyCode key = console::waitKey();
     if (key == Key::F1) {
@@ -80,7 +71,7 @@ KeyCode waitForAnswer(int helpTopic, Accepts accepts) {
 }
 
 // The digit of an answer from 1 to `count`; nothing on Esc.
-std::optional<int> waitForNumberedChoice(int count, int helpTopic) {
+std::optional<int> waitForNumberedChoice(int count, HelpTopic helpTopic) {
   const KeyCode key =
       waitForAnswer(helpTopic, [count](KeyCode k) { return choiceDigit(k) >= 1 && choiceDigit(k) <= count; });
   if (key == Key::Esc) return std::nullopt;
@@ -88,7 +79,7 @@ std::optional<int> waitForNumberedChoice(int count, int helpTopic) {
 }
 
 std::optional<int> askNumberedChoice(std::string_view question, std::string_view choices, int count,
-                                     int helpTopic) {
+                                     HelpTopic helpTopic) {
   ask(question);
   writeText(screen.messageRow, choices);
   const std::optional<int> choice = waitForNumberedChoice(count, helpTopic);
@@ -103,7 +94,7 @@ bool chooseTarget(OutputRequest& request) {
   }
   const std::optional<int> choice = askNumberedChoice(
       "      Output to an Everdeck File, Text File, or a Printer?      ",
-      "1 - Everdeck File(.EDK)    2 - Text File(.PRN)    3 - Printer   ", 3, TargetHelpTopic);
+      "1 - Everdeck File(.EDK)    2 - Text File(.PRN)    3 - Printer   ", 3, HelpTopic::OutputTarget);
   if (!choice) return false;
   constexpr OutputTarget targets[] = {OutputTarget::ToCardFile, OutputTarget::ToTextFile,
                                       OutputTarget::ToPrinter};
@@ -157,7 +148,7 @@ bool confirmOverwrite(const std::string& path) {
 bool askFileName(OutputRequest& request) {
   ask("Output file name:                                                 ");
   const console::PromptField field{screen.promptRow, FileNameFirstColumn, FileNameLastColumn};
-  const KeyCode key = console::promptInField(field, FileNameHelpTopic);
+  const KeyCode key = console::promptInField(field, HelpTopic::OutputFileName);
   console::hideCursor();
   if (key == Key::Esc) return false;
   const std::string typed =
@@ -176,7 +167,7 @@ bool askFileName(OutputRequest& request) {
 bool chooseLayout(OutputRequest& request) {
   const std::optional<int> choice = askNumberedChoice(
       "                Select the format of the PRN file.                ",
-      "              1 - Index Card         2 - Fixed Field              ", 2, LayoutHelpTopic);
+      "              1 - Index Card         2 - Fixed Field              ", 2, HelpTopic::OutputFormat);
   if (!choice) return false;
   request.layout = *choice == 1 ? TextLayout::IndexCard : TextLayout::FixedField;
   return true;
@@ -186,11 +177,11 @@ bool chooseCards(OutputRequest& request) {
   if (!cardfile::hasCards()) return true;
   const std::optional<int> choice = askNumberedChoice(
       "   Output all or a selected part of the current Everdeck File?  ",
-      "                    1 - All           2 - Select                  ", 2, CardChoiceHelpTopic);
+      "                    1 - All           2 - Select                  ", 2, HelpTopic::OutputCards);
   if (!choice) return false;
   request.selectCards = *choice == 2;
   if (!request.selectCards) return true;
-  const search::PromptResult settings = search::promptSearchSettings(SearchHelpTopic);
+  const search::PromptResult settings = search::promptSearchSettings(HelpTopic::EditorSearch);
   console::blankMessageRow(screen.messageRow);
   return settings == search::PromptResult::Confirmed;
 }
@@ -248,7 +239,7 @@ bool pickLines(OutputRequest& request) {
 
 bool askLineSelection(OutputRequest& request) {
   ask("Do you wish to select the card lines for output (Y/N)?            ");
-  const console::Answer answer = console::waitForYesNo(LineChoiceHelpTopic);
+  const console::Answer answer = console::waitForYesNo(HelpTopic::OutputLines);
   if (answer == console::Answer::Cancel) return false;
   request.selectLines = answer == console::Answer::Yes;
   return !request.selectLines || pickLines(request);
@@ -257,7 +248,7 @@ bool askLineSelection(OutputRequest& request) {
 // A line number typed into the two columns from `column` on the message
 // row; nothing on Esc.
 std::optional<long> askLineNumber(int column) {
-  return console::askNumberInField({screen.messageRow, column, column + 1}, LineNumberHelpTopic);
+  return console::askNumberInField({screen.messageRow, column, column + 1}, HelpTopic::OutputPairs);
 }
 
 bool isLineNumber(long number) { return number >= 1 && number <= cardFile.outline.lineCount; }
@@ -283,7 +274,7 @@ bool readLinePairs(LineMap& lineMap) {
 bool askReordering(OutputRequest& request) {
   request.lineMap = identityLineMap();
   ask("Do you wish to output re-ordered card lines (Y/N)?                ");
-  const console::Answer answer = console::waitForYesNo(ReorderHelpTopic);
+  const console::Answer answer = console::waitForYesNo(HelpTopic::OutputReorder);
   if (answer == console::Answer::Cancel) return false;
   request.reorder = answer == console::Answer::Yes;
   if (!request.reorder) return true;
@@ -304,16 +295,11 @@ bool writesIndexCardText(const OutputRequest& request) {
   return request.target != OutputTarget::ToCardFile && request.layout == TextLayout::IndexCard;
 }
 
-bool isBlankField(int row, int firstColumn, int lastColumn) {
-  for (int column = firstColumn; column <= lastColumn; ++column) {
-    if (platform::charAt(column, row) != ' ') return false;
-  }
-  return true;
-}
-
 // An empty field gives one blank line; a negative number none.
 int blankLinesAnswer() {
-  if (isBlankField(screen.promptRow, BlankLinesFirstColumn, BlankLinesLastColumn)) return 1;
+  const std::string field =
+      console::ScreenArea::ofRow(screen.promptRow, BlankLinesFirstColumn, BlankLinesLastColumn).text();
+  if (field.find_first_not_of(' ') == std::string::npos) return 1;
   return static_cast<int>(
       std::max(0L, console::readNumberField(screen.promptRow, BlankLinesFirstColumn, BlankLinesLastColumn)));
 }
@@ -328,7 +314,7 @@ std::optional<bool> askYesNo(std::string_view question) {
 bool askTextOptions(OutputRequest& request) {
   ask("How many blank lines should separate the output cards?            ");
   const console::PromptField field{screen.promptRow, BlankLinesFirstColumn, BlankLinesLastColumn};
-  const KeyCode key = console::promptInField(field, BlankLinesHelpTopic);
+  const KeyCode key = console::promptInField(field, HelpTopic::OutputBlankLines);
   console::hideCursor();
   if (key == Key::Esc) return false;
   request.blankLines = blankLinesAnswer();
@@ -350,12 +336,9 @@ void takeLineLabels(OutputRequest& request) {
   int line = 0;
   for (int row = o.firstRow; row <= o.lastRow; ++row) {
     if (o.isDividerRow(row)) continue;
-    std::string label;
-    for (int column = o.leftColumn - LabelOffset; column < o.leftColumn - LabelOffset + cardfile::LabelWidth;
-         ++column) {
-      label += static_cast<char>(platform::charAt(column, row));
-    }
-    request.lineLabels[line++] = label;
+    const int labelColumn = o.leftColumn - LabelOffset;
+    request.lineLabels[line++] =
+        console::ScreenArea::ofRow(row, labelColumn, labelColumn + cardfile::LabelWidth - 1).text();
   }
 }
 
@@ -368,7 +351,7 @@ int linesPerPageAnswer() {
 bool askPrinterSetUp(OutputRequest& request) {
   ask("How many lines per page (default is 66 lines/page)?               ");
   const console::PromptField field{screen.promptRow, PageLinesFirstColumn, PageLinesLastColumn};
-  const KeyCode key = console::promptInField(field, NoHelpTopic);
+  const KeyCode key = console::promptInField(field, HelpTopic::None);
   console::hideCursor();
   if (key == Key::Esc) return false;
   request.linesPerPage = linesPerPageAnswer();

@@ -22,7 +22,6 @@ namespace dos = platform::dos;
 
 namespace {
 
-constexpr int SearchHelpTopic = 3;
 constexpr int FixedFieldWidth = 50;
 constexpr int PathColumn = 34;
 constexpr char FormFeed = '\f';
@@ -240,7 +239,7 @@ bool reportNothingFound() {
 // stopped the walk.
 bool writeFoundCards(Target& target) {
   for (bool written = false;; written = true) {
-    const search::Match match = search::findMatch(written, SearchHelpTopic);
+    const search::Match match = search::findMatch(written);
     if (match.lastKey == console::Key::Esc) return true;
     if (console::pollKey() == console::Key::Esc) return true;
     if (match.column < 0) return !written && reportNothingFound();

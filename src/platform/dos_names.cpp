@@ -62,8 +62,12 @@ bool validShortName(const std::string& name) {
   return shortened && *shortened == name;
 }
 
+void upperCaseLetters(std::span<char> text) {
+  for (char& c : text) c = upper(c);
+}
+
 std::string upperCaseName(std::string name) {
-  for (char& c : name) c = upper(c);
+  upperCaseLetters(name);
   return name;
 }
 

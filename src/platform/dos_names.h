@@ -1,11 +1,14 @@
 // DOS names as text: upper case and the parts of a path.
 #pragma once
 
+#include <span>
 #include <string>
 
 namespace platform::dos {
 
-// A name in upper case as DOS writes it: a to z only, other bytes as they are.
+// Upper case as DOS has it: a to z only, other bytes as they are.
+void upperCaseLetters(std::span<char> text);
+// A name in upper case as DOS writes it.
 std::string upperCaseName(std::string name);
 
 struct PathParts {

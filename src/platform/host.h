@@ -41,7 +41,9 @@ struct ProgramExit {
 class Host {
  public:
   virtual ~Host() = default;
-  // Shows the screen, then returns a waiting key (removing it) or 0.
+  // Returns a waiting key (removing it) or 0. The screen is shown at least
+  // every few milliseconds of a loop of polls, so a long walk may poll as
+  // often as it likes.
   virtual KeyCode pollKey() = 0;
   // Shows the screen, then waits for a key without burning the processor.
   virtual KeyCode waitKey() = 0;

@@ -14,7 +14,8 @@
 #include "console/highlight.h"
 #include "console/notices.h"
 #include "console/screen.h"
-#include "search/cells.h"
+#include "console/screen_area.h"
+#include "platform/dos_names.h"
 
 namespace search {
 
@@ -31,7 +32,6 @@ using cardfile::cardFile;
 using console::screen;
 
 constexpr int NotFound = -1;
-constexpr int MainScreenHelpTopic = 31;
 
 constexpr std::string_view SearchingMessage =
     "                         ...Searching...                          ";
@@ -71,7 +71,7 @@ std::span<char> storedLine(int line) {
 int compareLine(int line) {
   if (line < 0 || line >= cardFile.outline.lineCount) return NotFound;
   const std::span<char> text = storedLine(line);
-  if (!searchSettings.caseSensitive) upperCaseLetters(text);
+  if (!searchSettings.caseSensitive) platform::dos::upperCaseLetters(text);
   return matchOffset(searchSettings.matchText, std::string_view(text.data(), text.size()));
 }
 
@@ -123,7 +123,7 @@ Match walkCardText() {
 
 }  // namespace
 
-Match findMatch(bool stepFirst, int) {
+Match findMatch(bool stepFirst) {
   SearchSettings& s = searchSettings;
   if (stepFirst) stepPosition();
   console::writeKeysLine(console::EscQuitKeys);
@@ -136,7 +136,6 @@ Match findMatch(bool stepFirst, int) {
 
 namespace {
 
-constexpr int KeysTextLength = console::MessageWidth;
 
 // What a search that shows nothing puts back: the current card as it was
 // (its unsaved edits on the form stay editable and savable), the cursor
@@ -149,9 +148,13 @@ struct CommandStart {
   std::string keysText;
 };
 
+std::string keysLineText() {
+  constexpr int last = console::MessageColumn + console::MessageWidth - 1;
+  return console::ScreenArea::ofRow(screen.keysRow, console::MessageColumn, last).text();
+}
+
 CommandStart rememberStart() {
-  return {cardFile.currentOffset, cardFile.cardBuffer, cardFile.cardChanged, console::getCursor(),
-          screenText(console::MessageColumn, screen.keysRow, KeysTextLength)};
+  return {cardFile.currentOffset, cardFile.cardBuffer, cardFile.cardChanged, console::getCursor(), keysLineText()};
 }
 
 enum class Outcome { CardShown, NothingShown };
@@ -192,29 +195,29 @@ void highlightMatch(const Match& match) {
 
 // From the main screen a remembered "+" shows the card of a repeat search
 // without its hit; tagged cards never get one.
-bool highlightsHit(int helpTopic) {
+bool highlightsHit(SearchPlace place) {
   const SearchSettings& s = searchSettings;
-  return !s.taggedOnly && !(s.tagMatches && helpTopic == MainScreenHelpTopic);
+  return !s.taggedOnly && !(s.tagMatches && place == SearchPlace::MainScreen);
 }
 
-Outcome searchOnce(bool stepFirst, int helpTopic) {
+Outcome searchOnce(bool stepFirst, SearchPlace place) {
   showProgress(SearchingMessage);
-  const Match match = findMatch(stepFirst, helpTopic);
+  const Match match = findMatch(stepFirst);
   if (match.column == NotFound) {
     reportIfNothingFound(match);
     return Outcome::NothingShown;
   }
   showCurrentCard();
-  if (highlightsHit(helpTopic)) highlightMatch(match);
+  if (highlightsHit(place)) highlightMatch(match);
   return Outcome::CardShown;
 }
 
 // Tags every match from the start point on.
-Outcome searchAndTag(const CommandStart& start, int helpTopic) {
+Outcome searchAndTag(const CommandStart& start) {
   showProgress(TaggingMessage);
   bool tagged = false;
-  Match match = findMatch(false, helpTopic);
-  for (; match.column != NotFound; match = findMatch(true, helpTopic)) {
+  Match match = findMatch(false);
+  for (; match.column != NotFound; match = findMatch(true)) {
     cardfile::setTag(cardfile::cardNumber(), true);
     tagged = true;
   }
@@ -225,6 +228,10 @@ Outcome searchAndTag(const CommandStart& start, int helpTopic) {
   cardFile.currentOffset = start.offset;
   showCurrentCard();
   return Outcome::CardShown;
+}
+
+console::HelpTopic helpTopicAt(SearchPlace place) {
+  return place == SearchPlace::MainScreen ? console::HelpTopic::MainSearch : console::HelpTopic::EditorSearch;
 }
 
 void putBack(const CommandStart& start, Outcome outcome) {
@@ -239,17 +246,17 @@ void putBack(const CommandStart& start, Outcome outcome) {
 
 }  // namespace
 
-void searchCommand(SearchKind kind, int helpTopic) {
+void searchCommand(SearchKind kind, SearchPlace place) {
   const CommandStart start = rememberStart();
   Outcome outcome = Outcome::NothingShown;
   if (kind == SearchKind::RepeatSearch) {
-    outcome = searchOnce(true, helpTopic);
+    outcome = searchOnce(true, place);
   } else {
-    const PromptResult answer = promptSearchSettings(helpTopic);
+    const PromptResult answer = promptSearchSettings(helpTopicAt(place));
     console::blankMessageRow(screen.messageRow);
     if (answer == PromptResult::Confirmed) {
-      const bool tagging = searchSettings.tagMatches && helpTopic == MainScreenHelpTopic;
-      outcome = tagging ? searchAndTag(start, helpTopic) : searchOnce(false, helpTopic);
+      const bool tagging = searchSettings.tagMatches && place == SearchPlace::MainScreen;
+      outcome = tagging ? searchAndTag(start) : searchOnce(false, place);
     }
   }
   putBack(start, outcome);

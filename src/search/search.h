@@ -6,11 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "console/help_topic.h"
 #include "console/keyboard.h"
 
 namespace search {
 
 enum class SearchKind { NewSearch, RepeatSearch };
+// Where the search command runs from: only the main screen offers "+".
+enum class SearchPlace { MainScreen, CardEditor };
 enum class SearchScope { FirstLine, WholeText, ChosenLine };
 enum class PromptResult { Confirmed, Cancelled };
 
@@ -38,19 +41,20 @@ extern SearchSettings searchSettings;
 constexpr std::string_view StringNotFoundNotice =
     "   String not found!                            Press any key.    ";
 
-// S or F5 (NewSearch) and Ctrl-L (RepeatSearch): help topic 31 from the
-// main screen, 3 from the card editor. A found card is shown with its hit
-// highlighted (console::searchHighlight); option "+" tags every match,
-// from the main screen only. The cursor and the keys line are put back;
-// when no card is shown the current card is as before, unsaved edits on
-// the form included. The caller redraws its prompt rows.
-void searchCommand(SearchKind kind, int helpTopic);
+// S or F5 (NewSearch) and Ctrl-L (RepeatSearch), with the help pages of
+// the place. A found card is shown with its hit highlighted
+// (console::searchHighlight); option "+" tags every match, from the main
+// screen only. The cursor and the keys line are put back; when no card is
+// shown the current card is as before, unsaved edits on the form included.
+// The caller redraws its prompt rows.
+void searchCommand(SearchKind kind, SearchPlace place);
 
 // The Find and Options prompts and, for option L, the line chooser; they
 // update searchSettings. Esc at the Find prompt changes nothing; at the
 // Options prompt it keeps the earlier options but takes the new text; in
-// the chooser it keeps everything entered so far.
-PromptResult promptSearchSettings(int helpTopic);
+// the chooser it keeps everything entered so far. F1 at the prompts shows
+// `helpTopic`.
+PromptResult promptSearchSettings(console::HelpTopic helpTopic);
 
 struct Match {
   int column;  // offset of the match in its line; -1 when nothing was found or Esc stopped the walk
@@ -63,7 +67,7 @@ struct Match {
 // A found card is current and in the card buffer, whose compared lines may
 // be upper-cased: read it again before showing it. Otherwise the current
 // position is wherever the walk stopped, for the caller to put back.
-Match findMatch(bool stepFirst, int helpTopic);
+Match findMatch(bool stepFirst);
 
 // Offset of the first occurrence of matchText in lineText, or -1.
 int matchOffset(std::string_view matchText, std::string_view lineText);

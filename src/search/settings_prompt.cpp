@@ -8,7 +8,8 @@
 #include "console/notices.h"
 #include "console/prompt.h"
 #include "console/screen.h"
-#include "search/cells.h"
+#include "console/screen_area.h"
+#include "platform/dos_names.h"
 #include "search/search.h"
 
 namespace search {
@@ -26,11 +27,9 @@ constexpr int FindLastColumn = 75;
 constexpr std::string_view OptionsPrompt = "Options:     ";
 constexpr int OptionsColumn = 19;
 constexpr int OptionsLastColumn = 22;
-constexpr int OptionsWidth = OptionsLastColumn - OptionsColumn + 1;
 
 constexpr std::string_view ChooserPrompt =
     "Select search line with \x18 and \x19 keys and then press Enter.        ";
-constexpr int ChooserHelpTopic = 3;
 
 void writeText(int column, int row, std::string_view text) {
   console::putText(column, row, screen.scheme.textFg, screen.scheme.textBg, text);
@@ -40,13 +39,13 @@ void writeText(int column, int row, std::string_view text) {
 void rebuildMatchText() {
   SearchSettings& s = searchSettings;
   s.matchText = s.findText;
-  if (!s.caseSensitive) upperCaseLetters(s.matchText);
+  if (!s.caseSensitive) platform::dos::upperCaseLetters(s.matchText);
   s.chosenLine = 0;
 }
 
 // The search text is what stands left of the cursor when the input ends,
 // blanks included; text right of the cursor does not count.
-PromptResult askFindText(int helpTopic) {
+PromptResult askFindText(console::HelpTopic helpTopic) {
   SearchSettings& s = searchSettings;
   console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, FindPrompt);
   writeText(FindColumn, screen.promptRow, s.findText);
@@ -55,7 +54,7 @@ PromptResult askFindText(int helpTopic) {
   if (console::promptInField(field, helpTopic, static_cast<int>(s.findText.size())) == Esc) {
     return PromptResult::Cancelled;
   }
-  s.findText = screenText(FindColumn, screen.promptRow, console::prompt.endCursor.column - FindColumn);
+  s.findText = console::ScreenArea::ofRow(screen.promptRow, FindColumn, console::prompt.endCursor.column - 1).text();
   s.matchWidth = static_cast<int>(s.findText.size());
   return PromptResult::Confirmed;
 }
@@ -106,14 +105,14 @@ void applyOption(char option) {
 
 // Esc keeps the earlier options, but the compared text follows the new
 // search text all the same.
-PromptResult askOptions(int helpTopic) {
+PromptResult askOptions(console::HelpTopic helpTopic) {
   SearchSettings& s = searchSettings;
   writeText(console::MessageColumn, screen.messageRow, OptionsPrompt);
   writeText(OptionsColumn, screen.messageRow, s.optionText);
   const console::PromptField field{screen.messageRow, OptionsColumn, OptionsLastColumn};
   const bool cancelled = console::promptInField(field, helpTopic) == Esc;
   if (!cancelled) {
-    s.optionText = screenText(OptionsColumn, screen.messageRow, OptionsWidth);
+    s.optionText = console::ScreenArea::ofRow(screen.messageRow, OptionsColumn, OptionsLastColumn).text();
     resetOptions();
     for (const char option : s.optionText) applyOption(option);
     if (s.tagMatches) s.taggedOnly = false;
@@ -154,7 +153,7 @@ PromptResult chooseLine() {
         s.chosenLine = cardfile::cardFile.outline.lineIndexOfRow(s.chooserRow);
         return key == Esc ? PromptResult::Cancelled : PromptResult::Confirmed;
       case console::Key::F1:
-        console::showHelp(ChooserHelpTopic);
+        console::showHelp(console::HelpTopic::EditorSearch);
         break;
       case console::Key::Up:
       case console::Key::Down:
@@ -169,7 +168,7 @@ PromptResult chooseLine() {
 
 }  // namespace
 
-PromptResult promptSearchSettings(int helpTopic) {
+PromptResult promptSearchSettings(console::HelpTopic helpTopic) {
   if (askFindText(helpTopic) == PromptResult::Cancelled) return PromptResult::Cancelled;
   if (askOptions(helpTopic) == PromptResult::Cancelled) return PromptResult::Cancelled;
   const SearchSettings& s = searchSettings;

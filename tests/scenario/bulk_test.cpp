@@ -15,6 +15,7 @@
 #include "files/file_entry.h"
 #include "support/card_files.h"
 #include "support/scenario.h"
+#include "support/screen_text.h"
 
 namespace {
 
@@ -22,22 +23,18 @@ using support::CardLines;
 using support::cardFileBytes;
 using support::defaultDesign;
 using support::numberedCards;
+using support::padded;
 using support::Scenario;
+using support::shownCardNumber;
+using support::shownFirstLine;
 using Cards = std::vector<CardLines>;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr int Record = 816;
 
-std::string padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
 // The index of the wait for the script's last key.
 std::size_t waitForLastKey(const std::string& keys) { return support::parseKeys(keys).size() - 1; }
 
-std::string shownFirstLine(const Scenario& s) { return s.text(25, 3, 50); }
-std::string shownCardNumber(const Scenario& s) { return s.text(56, 23, 7); }
 
 TEST(BulkDeletionScenario, DeletesTheTaggedCardsAfterAsking) {
   struct Case {

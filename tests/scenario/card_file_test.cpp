@@ -3,6 +3,7 @@
 
 #include "support/card_files.h"
 #include "support/scenario.h"
+#include "support/screen_text.h"
 
 namespace {
 
@@ -10,18 +11,16 @@ using support::CardLines;
 using support::cardFileBytes;
 using support::defaultDesign;
 using support::numberedCards;
+using support::padded;
 using support::Scenario;
-
-std::string padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
+using support::shownCardNumber;
+using support::shownFirstLine;
 
 TEST(CardFileScenario, OpeningShowsTheFormTheFirstCardAndTheStatusLine) {
   Scenario s;
   s.writeFile("phone.edk", cardFileBytes(defaultDesign(), {{"Ann Baker", "1 High St"}, {"Bob Cole"}}));
   s.run({"phone"}, "");
-  EXPECT_EQ(s.text(25, 3, 50), padded("Ann Baker", 50));
+  EXPECT_EQ(shownFirstLine(s), padded("Ann Baker", 50));
   EXPECT_EQ(s.text(25, 5, 50), padded("1 High St", 50));
   EXPECT_TRUE(s.attributesAre(25, 3, 50, 0x0E));
   EXPECT_EQ(s.text(10, 23, 66), padded("File: C:\\PHONE.EDK", 40) + "Card: 1      Type: Name   ");
@@ -48,7 +47,7 @@ TEST(CardFileScenario, PagingWrapsAroundAtBothEnds) {
     s.writeFile("CARDS.EDK", cardFileBytes(defaultDesign(), numberedCards(3)));
     s.run({"cards"}, c.keys);
     EXPECT_EQ(s.text(25, 3, 6), c.card) << c.keys;
-    EXPECT_EQ(s.text(56, 23, 7), padded(std::string(c.card).substr(5), 7)) << c.keys;
+    EXPECT_EQ(shownCardNumber(s), padded(std::string(c.card).substr(5), 7)) << c.keys;
   }
 }
 
@@ -64,7 +63,7 @@ TEST(CardFileScenario, FileWithoutCardsShowsAnEmptyFormAndReadsNothing) {
   Scenario s;
   s.writeFile("EMPTY.EDK", cardFileBytes(defaultDesign(), {}));
   s.run({"empty"}, "{PgDn}{End}{PgUp}{Home}{F9}");
-  EXPECT_EQ(s.text(25, 3, 50), std::string(50, ' '));
+  EXPECT_EQ(shownFirstLine(s), std::string(50, ' '));
   EXPECT_EQ(s.text(50, 23, 13), "Card: 1      ");
   EXPECT_EQ(s.text(3, 2, 6), "      ");  // no card, so no tag indicator is drawn
 }
@@ -74,7 +73,7 @@ TEST(CardFileScenario, ShorterNumberLeavesNoTraceOfTheLongerOne) {
   s.writeFile("MANY.EDK", cardFileBytes(defaultDesign(), numberedCards(123)));
   s.run({"many"}, "{End}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}");
   EXPECT_EQ(s.rowAtWait(1, 23).substr(56, 7), "123    ");
-  EXPECT_EQ(s.text(56, 23, 7), "7      ");
+  EXPECT_EQ(shownCardNumber(s), "7      ");
 }
 
 TEST(CardFileScenario, TaggedIndicatorFollowsTheCurrentCard) {
@@ -110,7 +109,7 @@ TEST(CardFileScenario, LargeFilesKeepTheirNumbersAndTags) {
     Scenario s;
     s.writeFile("BIG.EDK", big);
     s.run({"big"}, c.keys);
-    EXPECT_EQ(s.text(56, 23, 7), c.number) << c.keys;
+    EXPECT_EQ(shownCardNumber(s), c.number) << c.keys;
     EXPECT_EQ(s.text(3, 2, 6), "Tagged") << c.keys;
     EXPECT_EQ(s.text(25, 3, 10), "Card " + std::string(c.number, 5)) << c.keys;
   }

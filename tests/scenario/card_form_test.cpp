@@ -4,6 +4,7 @@
 
 #include "support/card_files.h"
 #include "support/scenario.h"
+#include "support/screen_text.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST(CardFormScenario, AltMRedrawsTheSameCardInTheOtherScheme) {
   EXPECT_EQ(s.text(3, 2, 6), "Tagged");
   EXPECT_TRUE(s.attributesAre(25, 3, 50, 0x07));
   EXPECT_EQ(s.attribute(10, 2), 0x07);
-  EXPECT_EQ(s.text(56, 23, 7), "2      ");
+  EXPECT_EQ(support::shownCardNumber(s), "2      ");
   Scenario back;
   back.writeFile("PHONE.EDK", cardFileBytes(defaultDesign(), numberedCards(3)));
   back.run({"phone"}, "{PgDn}{Alt-M}{Alt-M}");

@@ -4,6 +4,7 @@
 #include "console/notices.h"
 #include "console/screen.h"
 #include "platform/host.h"
+#include "console/screen_area.h"
 #include "platform/video.h"
 #include "support/scenario.h"
 
@@ -48,6 +49,25 @@ TEST(ConsoleScreen, WindowScrollsOneLineUpAndDownWithinItsBounds) {
   platform::scrollWindowDown(1, 1, 0, 3, 2, 0x0E);
   EXPECT_EQ(s.text(0, 0, 5), "a   a");
   EXPECT_EQ(s.text(0, 1, 5), "bbbbb");
+}
+
+TEST(ConsoleScreenArea, SavedCellsComeBackInPlaceOrElsewhereWithTheirColours) {
+  Scenario s;
+  console::putText(2, 3, 14, 1, "abc");
+  console::putText(2, 4, 15, 4, "def");
+  const console::ScreenArea area{2, 3, 4, 4};
+  EXPECT_EQ(area.text(), "abcdef");
+  const console::SavedCells saved = area.save();
+  console::clearWindow(0, 0, 79, 24, 7, 0);
+  saved.restoreAt(60, 20);
+  EXPECT_EQ(s.text(59, 20, 5), " abc ");
+  EXPECT_EQ(s.text(59, 21, 5), " def ");
+  EXPECT_TRUE(s.attributesAre(60, 21, 3, 0x4F));
+  EXPECT_EQ(s.text(2, 3, 3), "   ");
+  saved.restore();
+  EXPECT_EQ(s.text(2, 3, 3), "abc");
+  EXPECT_TRUE(s.attributesAre(2, 3, 3, 0x1E));
+  EXPECT_EQ(console::ScreenArea::ofRow(4, 3, 2).text(), "") << "an area without cells";
 }
 
 TEST(ConsoleScheme, GreyAndColourSetsKeepTheTitleColours) {

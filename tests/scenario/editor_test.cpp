@@ -10,6 +10,7 @@
 #include "console/screen.h"
 #include "support/card_files.h"
 #include "support/scenario.h"
+#include "support/screen_text.h"
 
 namespace {
 
@@ -59,9 +60,10 @@ Place cursorPlace(const Scenario& s) {
   return {line, s.cursorColumn() - o.leftColumn};
 }
 
-CardLines padded(CardLines lines, std::size_t count, int width) {
+// The card's lines as the form shows them: `count` lines of `width` cells.
+CardLines paddedCard(CardLines lines, std::size_t count, int width) {
   lines.resize(count);
-  for (std::string& line : lines) line.resize(width, ' ');
+  for (std::string& line : lines) line = support::padded(line, width);
   return lines;
 }
 
@@ -85,7 +87,7 @@ struct EditCase {
 void expectEdit(const EditCase& c) {
   Scenario s;
   editCard(s, narrowDesign(), c.card, c.keys);
-  EXPECT_EQ(cardLines(s), padded(c.shown, 5, NarrowWidth)) << c.what;
+  EXPECT_EQ(cardLines(s), paddedCard(c.shown, 5, NarrowWidth)) << c.what;
   EXPECT_EQ(cursorPlace(s), c.cursor) << c.what;
   EXPECT_EQ(cardfile::cardFile.cardChanged, c.changed) << c.what;
 }
@@ -295,7 +297,7 @@ TEST(EditorDateAndTime, TypedAtTheCursorInTheCurrentMode) {
     Scenario s;
     s.host.dateTime = c.now;
     editCard(s, support::defaultDesign(), {"abcdefgh"}, c.keys);
-    EXPECT_EQ(cardLines(s)[0], padded({c.line}, 1, 50)[0]) << c.keys;
+    EXPECT_EQ(cardLines(s)[0], support::padded(c.line, 50)) << c.keys;
     EXPECT_EQ(cursorPlace(s), (Place{0, static_cast<int>(c.typed.size())})) << c.keys;
     EXPECT_TRUE(cardfile::cardFile.cardChanged) << c.keys;
   }
@@ -304,7 +306,7 @@ TEST(EditorDateAndTime, TypedAtTheCursorInTheCurrentMode) {
 TEST(EditorCardCommands, F3ClearsTheCardAndCountsAsAChange) {
   Scenario s;
   editCard(s, narrowDesign(), Full, ToBlock + "{Down}{F3}");
-  EXPECT_EQ(cardLines(s), padded({}, 5, NarrowWidth));
+  EXPECT_EQ(cardLines(s), paddedCard({}, 5, NarrowWidth));
   EXPECT_EQ(cursorPlace(s), (Place{0, 0}));
   EXPECT_EQ(cardform::editor.subSection, 0);
   EXPECT_EQ(cardform::editor.insertMode, InsertMode::LineInsert);

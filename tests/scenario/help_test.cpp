@@ -15,6 +15,7 @@
 
 namespace {
 
+using console::HelpTopic;
 using support::Scenario;
 
 constexpr int BoxColumn = 26;
@@ -139,48 +140,51 @@ TEST(HelpRestore, ScreenAndCursorAreAsBeforeF1) {
 }
 
 TEST(HelpTopics, ATopicWithoutPagesShowsNothingAndReadsNoKey) {
-  for (int topic : {0, 12, -12, 100}) {
+  // None, and numbers that name no topic.
+  for (HelpTopic topic : {HelpTopic::None, HelpTopic{12}, HelpTopic{-12}, HelpTopic{100}}) {
     Scenario s;
     console::putText(26, 4, 14, 1, "under the box");
     console::setCursor(30, 7);
     const auto before = platform::video.memory;
     s.call([topic] { console::showHelp(topic); }, "x");
-    EXPECT_TRUE(s.host.waits.empty()) << topic;
-    EXPECT_EQ(s.host.keys.size(), 1u) << topic;
-    EXPECT_TRUE(platform::video.memory == before) << topic;
-    EXPECT_EQ(s.cursorColumn(), 30) << topic;
-    EXPECT_EQ(s.cursorRow(), 7) << topic;
+    const int number = static_cast<int>(topic);
+    EXPECT_TRUE(s.host.waits.empty()) << number;
+    EXPECT_EQ(s.host.keys.size(), 1u) << number;
+    EXPECT_TRUE(platform::video.memory == before) << number;
+    EXPECT_EQ(s.cursorColumn(), 30) << number;
+    EXPECT_EQ(s.cursorRow(), 7) << number;
   }
 }
 
 TEST(HelpTopics, SinglePageFormAndSinglePageTopicsCloseOnAnyKey) {
   struct Case {
-    int topic;
+    HelpTopic topic;
     const char* keys;
     std::size_t waits;     // keys read before the help closed
     const char* firstMark;  // in the bottom border of the first page
     const char* title;
   };
   const Case cases[] = {
-      {-4, "{PgDn}", 1, "", " File/Help "},
-      {4, "{PgDn}{Esc}", 2, " PgDn ", " File/Help "},
-      {-1, "{PgDn}{Esc}", 2, " PgDn ", " Help "},
-      {5, "{PgDn}", 1, "", " Output/Help "},
-      {31, "q", 1, "", " Search/Help "},
+      {HelpTopic::OutputFileName, "{PgDn}", 1, "", " File/Help "},
+      {HelpTopic::FileName, "{PgDn}{Esc}", 2, " PgDn ", " File/Help "},
+      {HelpTopic::Main, "{PgDn}{Esc}", 2, " PgDn ", " Help "},
+      {HelpTopic::OutputTarget, "{PgDn}", 1, "", " Output/Help "},
+      {HelpTopic::MainSearch, "q", 1, "", " Search/Help "},
   };
   for (const Case& c : cases) {
     Scenario s;
     s.call([&c] { console::showHelp(c.topic); }, c.keys);
-    EXPECT_FALSE(s.keysRanOut()) << c.topic;
-    EXPECT_EQ(s.host.waits.size(), c.waits) << c.topic;
-    EXPECT_EQ(boxRowAtWait(s, 0, BottomRow), bottomWithMark(c.firstMark)) << c.topic;
-    EXPECT_NE(boxRowAtWait(s, 0, TopRow).find(c.title), std::string::npos) << c.topic;
+    const int number = static_cast<int>(c.topic);
+    EXPECT_FALSE(s.keysRanOut()) << number;
+    EXPECT_EQ(s.host.waits.size(), c.waits) << number;
+    EXPECT_EQ(boxRowAtWait(s, 0, BottomRow), bottomWithMark(c.firstMark)) << number;
+    EXPECT_NE(boxRowAtWait(s, 0, TopRow).find(c.title), std::string::npos) << number;
   }
 }
 
 TEST(HelpTopics, FileHelpStartsWithTheValidNameExamples) {
   Scenario s;
-  s.call([] { console::showHelp(-4); }, "x");
+  s.call([] { console::showHelp(HelpTopic::OutputFileName); }, "x");
   const std::string page = [&] {
     std::string all;
     for (int row = TopRow + 1; row < BottomRow; ++row) all += boxRowAtWait(s, 0, row);
@@ -191,9 +195,60 @@ TEST(HelpTopics, FileHelpStartsWithTheValidNameExamples) {
   }
 }
 
+// FNV-1a over the box of every page of the topic, paged through with PgDn.
+std::uint64_t shownPagesFingerprint(HelpTopic topic, std::size_t pageCount) {
+  Scenario s;
+  std::string keys;
+  for (std::size_t page = 1; page < pageCount; ++page) keys += "{PgDn}";
+  s.call([topic] { console::showHelp(topic); }, keys + "{Esc}");
+  EXPECT_EQ(s.host.waits.size(), pageCount) << static_cast<int>(topic);
+  std::uint64_t hash = 0xcbf29ce484222325;
+  for (std::size_t wait = 0; wait < s.host.waits.size(); ++wait) {
+    for (int row = TopRow; row <= BottomRow; ++row) {
+      for (const char c : boxRowAtWait(s, wait, row)) hash = (hash ^ static_cast<std::uint8_t>(c)) * 0x100000001b3;
+    }
+  }
+  return hash;
+}
+
+// Every character of every page, borders and paging marks included, as
+// the box shows them. A page changed on purpose gets its new value from
+// the failure message.
+TEST(HelpPages, EveryTopicShowsItsPagesAsBefore) {
+  struct Case {
+    HelpTopic topic;
+    std::size_t pages;
+    std::uint64_t fingerprint;
+  };
+  const Case cases[] = {
+      {HelpTopic::Main, 7, 0xd398f4c4b18bc8c9},
+      {HelpTopic::Edit, 4, 0x4f0ef4d577e0c1d1},
+      {HelpTopic::EditorSearch, 1, 0x94c800de9014c3ed},
+      {HelpTopic::MainSearch, 1, 0x9a2bb5e9e00c4824},
+      {HelpTopic::FileName, 2, 0x02a8ccecc01f54a2},
+      {HelpTopic::OutputFileName, 1, 0xe4258b2ba2bbbd3d},
+      {HelpTopic::OutputTarget, 1, 0x2b600b1a1196103d},
+      {HelpTopic::OutputCards, 1, 0xf3e50ac81c7db0a5},
+      {HelpTopic::OutputReorder, 1, 0x8aa7845f7c274b25},
+      {HelpTopic::OutputPairs, 1, 0xea76a17b044374b5},
+      {HelpTopic::OutputLines, 1, 0x21cfb208b4ad0b50},
+      {HelpTopic::OutputFormat, 1, 0xad5a0a8aa6a2ab93},
+      {HelpTopic::OutputBlankLines, 1, 0x051909067e8436d3},
+      {HelpTopic::FileTypes, 4, 0x5f5fb9c720fad823},
+      {HelpTopic::Outline, 2, 0xe08ffbf009af238d},
+      {HelpTopic::MergeInput, 1, 0xa93d508473e3281f},
+      {HelpTopic::MergeLines, 1, 0x61ff0baa4dc90645},
+      {HelpTopic::MergeReorder, 1, 0xf7b0c5944868b945},
+      {HelpTopic::MergePairs, 1, 0xf16aa76b56d2ad52},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(shownPagesFingerprint(c.topic, c.pages), c.fingerprint) << static_cast<int>(c.topic);
+  }
+}
+
 // The example list of each sorted file type stands in that type's order.
 TEST(HelpFileTypes, ExampleListsAreInTheOrderOfTheirFileType) {
-  const auto pages = console::helpPages(6);
+  const auto pages = console::helpPages(HelpTopic::FileTypes);
   ASSERT_EQ(pages.size(), 4u);
   const std::uint8_t types[] = {'s', 'S', 'n'};
   for (std::size_t page = 0; page < 3; ++page) {

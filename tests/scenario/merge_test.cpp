@@ -12,13 +12,17 @@
 #include "app/program.h"
 #include "support/card_files.h"
 #include "support/scenario.h"
+#include "support/screen_text.h"
 
 namespace {
 
 using support::cardFileBytes;
 using support::CardLines;
 using support::defaultDesign;
+using support::padded;
 using support::Scenario;
+using support::shownCardNumber;
+using support::shownFirstLine;
 using Cards = std::vector<CardLines>;
 using Bytes = std::vector<std::uint8_t>;
 using cardfile::HeaderDesign;
@@ -28,11 +32,6 @@ constexpr std::uint8_t Basic = 'b';
 
 // The utility files the merge and its sort make beside the card file.
 const char* const UtilityFiles[] = {"$SRTTMP$.$$$", "$MRGTMP$.$$$", "SORT_TMP.$$$", "CARDS.$$$"};
-
-std::string padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 Bytes bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -87,7 +86,7 @@ TEST(MergeScenario, CardFileOfTheSameLayoutMergesInFileOrder) {
   EXPECT_EQ(s.readFile("CARDS.BAK"), old);
   expectNoUtilityFiles(s, "after a merge");
   EXPECT_EQ(cardfile::cardNumber(), 1);
-  EXPECT_EQ(s.text(25, 3, 50), padded("Adams", 50));
+  EXPECT_EQ(shownFirstLine(s), padded("Adams", 50));
   EXPECT_EQ(s.text(10, 23, 66), padded("File: C:\\CARDS.EDK", 40) + "Card: 1      Type: Name   ");
   EXPECT_EQ(s.cursorRow(), 25) << "the cursor is hidden again, as before F4";
 }
@@ -118,7 +117,7 @@ TEST(MergeScenario, IntoAFileWithoutCardsTheSortedInputBecomesTheFileWithoutABac
   EXPECT_EQ(s.readFile("CARDS.EDK"), cardsOf(Name, {{"Adams"}, {"Cole"}}));
   EXPECT_EQ(s.readFile("CARDS.BAK"), oldBackup);
   expectNoUtilityFiles(s, "after renaming");
-  EXPECT_EQ(s.text(25, 3, 50), padded("Adams", 50));
+  EXPECT_EQ(shownFirstLine(s), padded("Adams", 50));
 }
 
 TEST(MergeScenario, CardFileInputIsCutOrPaddedToTheCurrentLayout) {
@@ -210,7 +209,7 @@ TEST(MergeScenario, WrongLinesPerRecordStopsAtTheFirstRecordThatStartsBlank) {
   EXPECT_EQ(s.readFile("CARDS.EDK"), old);
   EXPECT_FALSE(s.fileExists("CARDS.BAK"));
   expectNoUtilityFiles(s, "after the alignment error");
-  EXPECT_EQ(s.text(25, 3, 50), padded("Adams", 50)) << "card 1 is current again";
+  EXPECT_EQ(shownFirstLine(s), padded("Adams", 50)) << "card 1 is current again";
 }
 
 TEST(MergeScenario, ReorderingTakesEachLineFromTheCardAsItWas) {
@@ -274,7 +273,7 @@ TEST(MergeScenario, EscAtAQuestionLeavesTheFileAndTheCurrentCard) {
     EXPECT_FALSE(s.fileExists("CARDS.BAK")) << keys;
     expectNoUtilityFiles(s, keys);
     EXPECT_EQ(cardfile::cardNumber(), 2) << keys;
-    EXPECT_EQ(s.text(25, 3, 50), padded("Baker", 50)) << keys;
+    EXPECT_EQ(shownFirstLine(s), padded("Baker", 50)) << keys;
     EXPECT_FALSE(cardfile::isTagged(2)) << keys;
   }
 }
@@ -295,7 +294,7 @@ TEST(MergeScenario, EscDuringTheCopyOrTheMergeKeepsTheFileAndItsBackup) {
     EXPECT_EQ(s.readFile("CARDS.BAK"), oldBackup) << stop;
     expectNoUtilityFiles(s, stop);
     EXPECT_EQ(cardfile::cardNumber(), 1) << stop;
-    EXPECT_EQ(s.text(56, 23, 7), "1      ") << stop;
+    EXPECT_EQ(shownCardNumber(s), "1      ") << stop;
     EXPECT_FALSE(cardfile::isTagged(2)) << stop;
   }
 }

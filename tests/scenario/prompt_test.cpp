@@ -35,7 +35,7 @@ Answer prompt(Scenario& s, const console::PromptField& field, const std::string&
       [&] {
         console::putText(field.firstColumn, field.row, 14, 0, std::string(80 - field.firstColumn, ' '));
         console::putText(field.firstColumn, field.row, 14, 0, before);
-        answer.key = console::promptInField(field, 0, preFilledLength);
+        answer.key = console::promptInField(field, console::HelpTopic::None, preFilledLength);
         answer.field = s.text(field.firstColumn, field.row, 76 - field.firstColumn);
         answer.field.erase(answer.field.find_last_not_of(' ') + 1);
       },
@@ -189,7 +189,7 @@ TEST(PromptInput, DesignerModeHandsBackEveryKeyWithoutACharacter) {
     s.call(
         [&] {
           console::setCursor(30, Row);  // the designer places the cursor itself
-          answer.key = console::promptUntilCommandKey({Row, 27, 74}, 0, c.locked);
+          answer.key = console::promptUntilCommandKey({Row, 27, 74}, console::HelpTopic::None, c.locked);
         },
         c.keys);
     std::string field = s.text(27, Row, 20);

@@ -21,22 +21,21 @@
 #include "platform/dos_replace.h"
 #include "support/card_files.h"
 #include "support/scenario.h"
+#include "support/screen_text.h"
 
 namespace {
 
 using support::CardLines;
 using support::cardFileBytes;
 using support::defaultDesign;
+using support::padded;
 using support::Scenario;
+using support::shownCardNumber;
+using support::shownFirstLine;
 using Cards = std::vector<CardLines>;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr int DefaultRecord = 816;  // also the header length of the default outline
-
-std::string padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 // Loads the file and shows its first card, as the main screen does.
 void load(const std::string& name) {
@@ -70,8 +69,6 @@ int save(const CardLines& card) {
   return cardform::saveCard();
 }
 
-std::string shownFirstLine(const Scenario& s) { return s.text(25, 3, 50); }
-std::string shownCardNumber(const Scenario& s) { return s.text(56, 23, 7); }
 
 TEST(SavingScenario, PutsTheCardWhereItsFileTypeSays) {
   struct Case {
@@ -209,7 +206,7 @@ TEST(DeletingScenario, TheCardThatFollowsOrTheNewLastCardBecomesCurrent) {
     EXPECT_EQ(result, 0) << c.deleted;
     EXPECT_EQ(s.readFile("CARDS.EDK"), cardFileBytes(defaultDesign(), c.expected)) << c.deleted;
     EXPECT_EQ(s.readFile("CARDS.BAK"), cardFileBytes(defaultDesign(), stored)) << c.deleted;
-    EXPECT_EQ(s.text(25, 3, 50), padded(c.current, 50)) << c.deleted;
+    EXPECT_EQ(shownFirstLine(s), padded(c.current, 50)) << c.deleted;
     EXPECT_EQ(s.cursorColumn(), 25);
     EXPECT_EQ(s.cursorRow(), 3);
     EXPECT_EQ(s.text(10, 0, 66), padded(std::string(25, ' ') + "...Deleting...", 66));
@@ -226,7 +223,7 @@ TEST(DeletingScenario, DeletingTheOnlyCardLeavesTheHeaderAndAClearedCard) {
     EXPECT_EQ(cardform::deleteCard(), -2);
   });
   EXPECT_EQ(s.readFile("CARDS.EDK"), cardFileBytes(defaultDesign(), {}));
-  EXPECT_EQ(s.text(25, 3, 50), std::string(50, ' '));
+  EXPECT_EQ(shownFirstLine(s), std::string(50, ' '));
   EXPECT_EQ(s.text(25, 5, 50), std::string(50, ' '));
   EXPECT_EQ(cardfile::cardFile.currentOffset, cardfile::cardFile.firstCardOffset);
   EXPECT_EQ(s.cursorColumn(), 25);

@@ -20,14 +20,17 @@
 #include "console/highlight.h"
 #include "support/card_files.h"
 #include "support/scenario.h"
+#include "support/screen_text.h"
 
 namespace {
 
+using console::HelpTopic;
 using search::searchSettings;
 using search::SearchScope;
 using support::CardLines;
 using support::cardFileBytes;
 using support::defaultDesign;
+using support::padded;
 using support::Scenario;
 
 constexpr std::uint8_t TextAttribute = 0x0E;
@@ -40,14 +43,8 @@ constexpr std::string_view NoTaggedCards = "   No tagged cards found!           
 constexpr std::string_view MainKeys = " F1=help E=edit S=search PgDn=next card PgUp=previous card Q=quit ";
 constexpr std::string_view HelpEscQuit = " F1=help                                                 Esc=quit ";
 
-std::string padded(std::string_view text, std::size_t width) {
-  std::string result(text);
-  result.resize(width, ' ');
-  return result;
-}
-
 // The card number on the status row.
-int shownCard(const Scenario& s) { return std::stoi(s.text(56, 23, 7)); }
+int shownCard(const Scenario& s) { return std::stoi(support::shownCardNumber(s)); }
 
 // Line 9 of the default outline stands on row 15 (dividers on rows 4, 10, 13).
 CardLines cardWithLine(const std::string& first, int line, const std::string& text) {
@@ -104,7 +101,7 @@ TEST(SearchOptions, EachCharacterSetsItsOptionAndTheRestAreIgnored) {
     Scenario s;
     search::PromptResult result = search::PromptResult::Cancelled;
     // The last Enter ends the line chooser of option L.
-    s.call([&] { result = search::promptSearchSettings(31); }, std::string("x{Enter}") + c.typed + "{Enter}{Enter}");
+    s.call([&] { result = search::promptSearchSettings(HelpTopic::MainSearch); }, std::string("x{Enter}") + c.typed + "{Enter}{Enter}");
     const search::SearchSettings& o = searchSettings;
     EXPECT_EQ(result, search::PromptResult::Confirmed) << c.typed;
     EXPECT_EQ(o.optionText, padded(c.typed, 4)) << c.typed;
@@ -124,7 +121,7 @@ TEST(SearchOptions, OnlyLettersAToZAreUpperCasedUnlessOptionC) {
   } cases[] = {{"", "O'BRIEN M\x81LLER 1A"}, {"c", "o'brien m\x81ller 1a"}};
   for (const auto& c : cases) {
     Scenario s;
-    s.call([] { search::promptSearchSettings(31); }, std::string("o'brien m{0x0081}ller 1a{Enter}") + c.options + "{Enter}");
+    s.call([] { search::promptSearchSettings(HelpTopic::MainSearch); }, std::string("o'brien m{0x0081}ller 1a{Enter}") + c.options + "{Enter}");
     EXPECT_EQ(searchSettings.matchText, c.matchText) << c.options;
   }
 }
@@ -132,10 +129,10 @@ TEST(SearchOptions, OnlyLettersAToZAreUpperCasedUnlessOptionC) {
 TEST(SearchOptions, EscKeepsTheEarlierOptionsButTakesTheNewText) {
   Scenario s;
   load(s, {{"Ann"}});
-  s.call([] { search::promptSearchSettings(31); }, "abc{Enter}cl{Enter}{Down}{Enter}");
+  s.call([] { search::promptSearchSettings(HelpTopic::MainSearch); }, "abc{Enter}cl{Enter}{Down}{Enter}");
   ASSERT_EQ(searchSettings.chosenLine, 1);
   search::PromptResult result = search::PromptResult::Confirmed;
-  s.call([&] { result = search::promptSearchSettings(31); }, "{Ctrl-Y}xyz{Enter}b{Esc}");
+  s.call([&] { result = search::promptSearchSettings(HelpTopic::MainSearch); }, "{Ctrl-Y}xyz{Enter}b{Esc}");
   EXPECT_EQ(result, search::PromptResult::Cancelled);
   EXPECT_EQ(searchSettings.findText, "xyz");
   EXPECT_EQ(searchSettings.matchText, "xyz");  // still case-sensitive
@@ -148,7 +145,7 @@ TEST(SearchOptions, EscKeepsTheEarlierOptionsButTakesTheNewText) {
 TEST(SearchOptions, PromptShowsTheRememberedOptionsWithTheCursorBehindThem) {
   Scenario s;
   searchSettings.optionText = "ba  ";
-  s.call([] { search::promptSearchSettings(31); }, "{Enter}");
+  s.call([] { search::promptSearchSettings(HelpTopic::MainSearch); }, "{Enter}");
   EXPECT_EQ(s.text(10, MessageRow, 13), "Options: ba  ");
   EXPECT_EQ(s.cursorColumn(), 21);
   EXPECT_EQ(s.cursorRow(), MessageRow);
@@ -173,7 +170,7 @@ TEST(SearchFind, TextIsWhatStandsLeftOfTheCursorBlanksIncluded) {
   for (const auto& c : cases) {
     Scenario s;
     searchSettings.findText = c.remembered;
-    s.call([] { search::promptSearchSettings(31); }, std::string(c.keys) + "{Enter}{Esc}");
+    s.call([] { search::promptSearchSettings(HelpTopic::MainSearch); }, std::string(c.keys) + "{Enter}{Esc}");
     EXPECT_EQ(searchSettings.findText, c.findText) << c.keys;
     EXPECT_EQ(searchSettings.matchWidth, static_cast<int>(std::string_view(c.findText).size())) << c.keys;
   }
@@ -182,7 +179,7 @@ TEST(SearchFind, TextIsWhatStandsLeftOfTheCursorBlanksIncluded) {
 TEST(SearchFind, PromptShowsTheRememberedTextWithTheCursorBehindIt) {
   Scenario s;
   searchSettings.findText = "smith";
-  s.call([] { search::promptSearchSettings(31); });
+  s.call([] { search::promptSearchSettings(HelpTopic::MainSearch); });
   EXPECT_EQ(s.text(10, PromptRow, 66), padded("Find: smith", 66));
   EXPECT_TRUE(s.attributesAre(10, PromptRow, 66, TextAttribute));
   EXPECT_EQ(s.text(10, KeysRow, 66), HelpEscQuit);
@@ -194,7 +191,7 @@ TEST(SearchFind, EscKeepsEverySetting) {
   Scenario s;
   searchSettings.findText = "smith";
   search::PromptResult result = search::PromptResult::Confirmed;
-  s.call([&] { result = search::promptSearchSettings(31); }, "{Ctrl-Y}jones{Esc}");
+  s.call([&] { result = search::promptSearchSettings(HelpTopic::MainSearch); }, "{Ctrl-Y}jones{Esc}");
   EXPECT_EQ(result, search::PromptResult::Cancelled);
   EXPECT_EQ(searchSettings.findText, "smith");
 }
@@ -310,7 +307,7 @@ TEST(SearchWalk, AChosenLineTheCardDoesNotHaveMatchesNothing) {
   search::Match match{};
   s.call([&] {
     cardfile::cardFile.cardBuffer.fill('Z');
-    match = search::findMatch(false, 31);
+    match = search::findMatch(false);
   });
   EXPECT_EQ(match.column, -1);
 }
@@ -496,7 +493,7 @@ TEST(SearchHighlight, TheEditorRemovesItAtTheNextKeyAndKeepsItsCursor) {
 TEST(SearchChooser, BarMovesOverCardRowsAndStaysForTheNextSearch) {
   Scenario s;
   load(s, {{"Ann"}});
-  s.call([] { search::promptSearchSettings(3); }, "x{Enter}l{Enter}{Up}{Down}{PgDn}{Down}{Enter}");
+  s.call([] { search::promptSearchSettings(HelpTopic::EditorSearch); }, "x{Enter}l{Enter}{Up}{Down}{PgDn}{Down}{Enter}");
   const std::size_t first = s.host.waits.size() - 5;  // the bar's first wait
   EXPECT_EQ(s.rowAtWait(first, PromptRow).substr(10, 66),
             "Select search line with \x18 and \x19 keys and then press Enter.        ");
@@ -515,7 +512,7 @@ TEST(SearchChooser, BarMovesOverCardRowsAndStaysForTheNextSearch) {
   EXPECT_EQ(searchSettings.chosenLine, 2);
 
   search::PromptResult result = search::PromptResult::Confirmed;
-  s.call([&] { result = search::promptSearchSettings(3); }, "{Enter}{Enter}{Down}{Esc}");
+  s.call([&] { result = search::promptSearchSettings(HelpTopic::EditorSearch); }, "{Enter}{Enter}{Down}{Esc}");
   EXPECT_EQ(result, search::PromptResult::Cancelled);
   EXPECT_EQ(searchSettings.chooserRow, 7);
   EXPECT_EQ(searchSettings.chosenLine, 3);
@@ -525,10 +522,10 @@ TEST(SearchChooser, BarMovesOverCardRowsAndStaysForTheNextSearch) {
 TEST(SearchChooser, TheBarNeverLeavesTheCard) {
   Scenario s;
   load(s, {{"Ann"}});
-  s.call([] { search::promptSearchSettings(3); }, "x{Enter}l{Enter}{Up}{Up}{End}{Enter}");
+  s.call([] { search::promptSearchSettings(HelpTopic::EditorSearch); }, "x{Enter}l{Enter}{Up}{Up}{End}{Enter}");
   EXPECT_EQ(searchSettings.chooserRow, 3);
   searchSettings.chooserRow = 21;
-  s.call([] { search::promptSearchSettings(3); }, "{Enter}{Enter}{Down}{Enter}");
+  s.call([] { search::promptSearchSettings(HelpTopic::EditorSearch); }, "{Enter}{Enter}{Down}{Enter}");
   EXPECT_EQ(searchSettings.chooserRow, 21);
   EXPECT_EQ(searchSettings.chosenLine, 15);
 }

@@ -62,3 +62,57 @@ wait_for_exit() {
 copy_samples() {
   "$BUILD_DIR/make_samples" "$WORK"
 }
+
+# Polls a command for up to 10 s: wait_until DESCRIPTION COMMAND [ARG...].
+wait_until() {
+  local what=$1
+  shift
+  for _ in $(seq 100); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  fail "timed out waiting until $what"
+}
+
+pane_is() { [ "$(pane)" = "$1" ]; }
+
+# The pane's terminal settings, read from outside.
+terminal_modes() { stty -F "$(tmx display-message -p -t "$SESSION" '#{pane_tty}')" -a; }
+terminal_is_raw() { terminal_modes | grep -qw -- -icanon && terminal_modes | grep -qw -- -echo; }
+terminal_is_cooked() { terminal_modes | grep -qw icanon && terminal_modes | grep -qw echo; }
+
+# Job control: an interactive bash in the pane, and everdeck started from
+# it with shell_command "./everdeck ..."; the program's pid is then $PID.
+start_shell() {
+  cat >"$WORK/everdeck" <<SCRIPT
+#!/bin/sh
+echo \$\$ > everdeck.pid
+exec env TERM=${TEST_TERM:-xterm-256color} $(printf '%q' "$EVERDECK") "\$@"
+SCRIPT
+  chmod +x "$WORK/everdeck"
+  tmx -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 \
+    "cd $(printf '%q' "$WORK") && PS1='$ ' exec bash --norc --noprofile -i"
+  tmx set-option -t "$SESSION" status off >/dev/null
+  SHELL_PID=$(tmx display-message -p -t "$SESSION" '#{pane_pid}')
+  wait_for '$'
+}
+
+shell_command() {
+  rm -f "$WORK/everdeck.pid"
+  keys -l "$1"
+  keys Enter
+}
+
+# Waits for everdeck to start from shell_command and sets $PID.
+wait_for_everdeck() {
+  wait_until "everdeck has started" test -s "$WORK/everdeck.pid"
+  PID=$(cat "$WORK/everdeck.pid")
+}
+
+# ps state letters: T stopped, + in the terminal's foreground group.
+process_state() { ps -o stat= -p "$PID" 2>/dev/null || true; }
+everdeck_stopped() { [[ $(process_state) == T* ]]; }
+everdeck_in_front() { [[ $(process_state) == *+* && $(process_state) != T* ]]; }
+everdeck_running_behind() { local state; state=$(process_state); [[ -n $state && $state != T* && $state != *+* ]]; }
+everdeck_ended() { ! kill -0 "$PID" 2>/dev/null; }
+shell_in_front() { [ "$(ps -o tpgid= -p "$SHELL_PID" | tr -d ' ')" = "$SHELL_PID" ]; }

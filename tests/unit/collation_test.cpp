@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cardfile/outline.h"
+#include "support/screen_text.h"
 
 namespace {
 
@@ -20,10 +22,7 @@ constexpr std::uint8_t Name = 'n';
 constexpr std::uint8_t Basic = 'b';
 
 // A first line as a record holds it: 50 character slots, blank-padded.
-std::string slots(std::string text) {
-  text.resize(50, ' ');
-  return text;
-}
+std::string slots(std::string_view text) { return support::padded(text, 50); }
 
 TEST(Collation, KeysOfFirstLines) {
   struct Case {

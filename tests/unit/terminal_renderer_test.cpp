@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "platform/terminal/cp437.h"
 
@@ -14,6 +17,9 @@ namespace {
 // UTF-8 text. Anything else, and any control character in the text, fails.
 class TerminalModel {
  public:
+  explicit TerminalModel(TerminalSize size = {})
+      : size_(size), cells_(static_cast<std::size_t>(size.rows), std::vector<Cell>(static_cast<std::size_t>(size.columns))) {}
+
   struct Cell {
     char32_t glyph = U' ';
     int foreground = 39;
@@ -34,6 +40,7 @@ class TerminalModel {
   }
 
   const Cell& cell(int column, int row) const { return cells_[row][column]; }
+  TerminalSize size() const { return size_; }
   int column = 0;
   int row = 0;
   bool cursorVisible = true;
@@ -60,7 +67,7 @@ class TerminalModel {
       case 'H': row = number(0, 1) - 1; column = number(1, 1) - 1; pendingWrap_ = false; break;
       case 'C': column += number(0, 1); EXPECT_FALSE(pendingWrap_); break;
       case 'm': applySgr(numbers); break;
-      case 'J': EXPECT_EQ(number(0, 0), 2); for (auto& line : cells_) line.fill(Cell{}); break;
+      case 'J': EXPECT_EQ(number(0, 0), 2); for (auto& line : cells_) std::fill(line.begin(), line.end(), Cell{}); break;
       case 'h': case 'l': EXPECT_EQ(parameters, "?25"); cursorVisible = final == 'h'; break;
       default: ADD_FAILURE() << "unexpected sequence final " << final;
     }
@@ -92,13 +99,14 @@ class TerminalModel {
     for (std::size_t i = 1; i < length; ++i) glyph = glyph << 6 | (bytes[start + i] & 0x3F);
     EXPECT_FALSE(glyph < 0x20 || (glyph >= 0x7F && glyph < 0xA0)) << "control character " << unsigned(glyph);
     EXPECT_FALSE(pendingWrap_) << "text written past the last column";
-    EXPECT_TRUE(row >= 0 && row < ScreenRows && column >= 0 && column < ScreenColumns);
-    if (row >= 0 && row < ScreenRows && column >= 0 && column < ScreenColumns) {
+    const bool inside = row >= 0 && row < size_.rows && column >= 0 && column < size_.columns;
+    EXPECT_TRUE(inside);
+    if (inside) {
       Cell written = pen_;
       written.glyph = glyph;
       cells_[row][column] = written;
     }
-    if (column + 1 == ScreenColumns) {
+    if (column + 1 == size_.columns) {
       pendingWrap_ = true;
     } else {
       ++column;
@@ -106,7 +114,8 @@ class TerminalModel {
     return start + length;
   }
 
-  std::array<std::array<Cell, ScreenColumns>, ScreenRows> cells_{};
+  TerminalSize size_;
+  std::vector<std::vector<Cell>> cells_;
   Cell pen_;
   bool pendingWrap_ = false;
 };
@@ -129,21 +138,27 @@ ExpectedCell expectedCell(std::uint8_t character, std::uint8_t attribute, bool m
           false, false};
 }
 
+// The screen sits in the middle of a larger terminal; every other cell is
+// a blank on black (plain in monochrome).
 void expectShows(const TerminalModel& terminal, const VideoState& screen, bool monochrome) {
-  for (int row = 0; row < ScreenRows; ++row) {
-    for (int column = 0; column < ScreenColumns; ++column) {
-      const int offset = cellOffset(column, row);
+  const int left = (terminal.size().columns - ScreenColumns) / 2;
+  const int top = (terminal.size().rows - ScreenRows) / 2;
+  for (int row = 0; row < terminal.size().rows; ++row) {
+    for (int column = 0; column < terminal.size().columns; ++column) {
       const TerminalModel::Cell& cell = terminal.cell(column, row);
       const ExpectedCell shown{cell.glyph, cell.foreground, cell.background, cell.bold, cell.reverse};
-      ASSERT_TRUE(shown == expectedCell(screen.memory[offset], screen.memory[offset + 1], monochrome))
-          << "cell " << column << "," << row;
+      const bool onScreen = column >= left && column < left + ScreenColumns && row >= top && row < top + ScreenRows;
+      const int offset = onScreen ? cellOffset(column - left, row - top) : 0;
+      const ExpectedCell expected = onScreen ? expectedCell(screen.memory[offset], screen.memory[offset + 1], monochrome)
+                                             : expectedCell(' ', 0x07, monochrome);
+      ASSERT_TRUE(shown == expected) << "terminal cell " << column << "," << row;
     }
   }
   const bool visible = screen.cursorRow < ScreenRows;
   ASSERT_EQ(terminal.cursorVisible, visible);
   if (visible) {
-    ASSERT_EQ(terminal.column, screen.cursorColumn);
-    ASSERT_EQ(terminal.row, screen.cursorRow);
+    ASSERT_EQ(terminal.column, left + screen.cursorColumn);
+    ASSERT_EQ(terminal.row, top + screen.cursorRow);
   }
 }
 
@@ -162,20 +177,23 @@ void scribble(VideoState& screen, std::mt19937& random) {
   }
 }
 
-class TerminalRendererModes : public testing::TestWithParam<bool> {};
-
-TEST_P(TerminalRendererModes, FramesReproduceTheScreen) {
-  const bool monochrome = GetParam();
+// Random changes, frame after frame, replayed on a terminal of `size`.
+void expectFramesReproduceTheScreen(TerminalSize size, bool monochrome) {
   std::mt19937 random(1988);
   VideoState screen;
   FrameRenderer renderer;
-  TerminalModel terminal;
+  renderer.resize(size);
+  TerminalModel terminal(size);
   for (int frame = 0; frame < 200; ++frame) {
     terminal.apply(renderer.render(screen, monochrome));
     ASSERT_NO_FATAL_FAILURE(expectShows(terminal, screen, monochrome)) << "frame " << frame;
     scribble(screen, random);
   }
 }
+
+class TerminalRendererModes : public testing::TestWithParam<bool> {};
+
+TEST_P(TerminalRendererModes, FramesReproduceTheScreen) { expectFramesReproduceTheScreen({}, GetParam()); }
 
 TEST_P(TerminalRendererModes, ControlBytesInCellsShowAsGlyphs) {
   const bool monochrome = GetParam();
@@ -201,6 +219,115 @@ INSTANTIATE_TEST_SUITE_P(TerminalRendering, TerminalRendererModes, testing::Bool
                          [](const testing::TestParamInfo<bool>& info) {
                            return info.param ? "Monochrome" : "Colour";
                          });
+
+// Odd margins (one column or row more) put the extra cell right and below.
+class LargeTerminals : public testing::TestWithParam<std::tuple<TerminalSize, bool>> {};
+
+TEST_P(LargeTerminals, FramesShowTheScreenCentredInABlankMargin) {
+  const auto [size, monochrome] = GetParam();
+  expectFramesReproduceTheScreen(size, monochrome);
+}
+
+std::string largeTerminalName(const testing::TestParamInfo<LargeTerminals::ParamType>& info) {
+  const TerminalSize size = std::get<0>(info.param);
+  return std::to_string(size.columns) + "x" + std::to_string(size.rows) +
+         (std::get<1>(info.param) ? "Monochrome" : "Colour");
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalRendering, LargeTerminals,
+                         testing::Combine(testing::Values(TerminalSize{81, 26}, TerminalSize{100, 30},
+                                                          TerminalSize{132, 43}, TerminalSize{80, 60}),
+                                          testing::Bool()),
+                         largeTerminalName);
+
+TEST(TerminalRenderer, ResizeRedrawsAndTheSizeNoticeStandsInForSmallTerminals) {
+  VideoState screen;
+  screen.memory[cellOffset(0, 0)] = 'E';
+  FrameRenderer renderer;
+  const std::string atStandardSize = renderer.render(screen, false);
+  renderer.resize({80, 25});
+  EXPECT_EQ(renderer.render(screen, false), "") << "the same size again";
+
+  renderer.resize({100, 30});
+  TerminalModel large({100, 30});
+  large.apply(renderer.render(screen, false));
+  expectShows(large, screen, false);
+  EXPECT_EQ(renderer.render(screen, false), "");
+
+  renderer.resize({70, 20});
+  EXPECT_TRUE(renderer.showsSizeNotice());
+  EXPECT_EQ(renderer.render(screen, false), sizeNotice(70, 20));
+  EXPECT_EQ(renderer.render(screen, false), "") << "the notice stays up";
+  renderer.resize({60, 20});
+  EXPECT_EQ(renderer.render(screen, false), sizeNotice(60, 20));
+  renderer.invalidate();
+  EXPECT_EQ(renderer.render(screen, false), sizeNotice(60, 20)) << "a cleared terminal gets it again";
+  renderer.resize({80, 24});
+  EXPECT_EQ(renderer.render(screen, false), sizeNotice(80, 24));
+
+  renderer.resize({80, 25});
+  EXPECT_FALSE(renderer.showsSizeNotice());
+  EXPECT_EQ(renderer.render(screen, false), atStandardSize) << "80 x 25 is drawn as at start-up";
+}
+
+// What reaches the terminal after an operation on a screen it already
+// shows: nothing at all unless something visible changed.
+TEST(TerminalRenderer, OnlyVisibleChangesAreSent) {
+  struct Case {
+    std::string_view name;
+    void (*apply)(FrameRenderer&);
+    bool changes;
+    bool monochrome = false;
+  };
+  constexpr int Text = cellOffset(3, 4);  // 'a' in attribute 0x1F
+  const Case cases[] = {
+      {"another character", [](FrameRenderer&) { video.memory[Text] = 'b'; }, true},
+      {"another attribute", [](FrameRenderer&) { video.memory[Text + 1] = 0x4F; }, true},
+      {"the last cell", [](FrameRenderer&) { video.memory[VideoBytes - 2] = 'z'; }, true},
+      {"text scrolled", [](FrameRenderer&) { scrollWindowUp(1, 0, 4, 79, 5, 0x07); }, true},
+      {"cursor moved", [](FrameRenderer&) { setCursorPosition(6, 7); }, true},
+      {"cursor hidden", [](FrameRenderer&) { setCursorPosition(5, HiddenCursorRow); }, true},
+      {"monochrome", [](FrameRenderer&) {}, true, true},
+      {"terminal resized", [](FrameRenderer& renderer) { renderer.resize({100, 30}); }, true},
+      {"nothing", [](FrameRenderer&) {}, false},
+      {"the same character again", [](FrameRenderer&) { video.memory[Text] = 'a'; }, false},
+      {"changed and put back",
+       [](FrameRenderer&) {
+         video.memory[Text] = 'q';
+         video.memory[Text + 1] = 0x70;
+         video.memory[Text] = 'a';
+         video.memory[Text + 1] = 0x1F;
+       },
+       false},
+      {"the screen copied back", [](FrameRenderer&) { video.memory = VideoState(video).memory; }, false},
+      {"blank rows scrolled", [](FrameRenderer&) { scrollWindowUp(2, 0, 10, 79, 20, 0x07); }, false},
+      {"cursor set where it is", [](FrameRenderer&) { setCursorPosition(5, 7); }, false},
+      {"terminal resized to its size", [](FrameRenderer& renderer) { renderer.resize({80, 25}); }, false},
+  };
+  for (const Case& c : cases) {
+    video = VideoState{};
+    video.memory[Text] = 'a';
+    video.memory[Text + 1] = 0x1F;
+    setCursorPosition(5, 7);
+    FrameRenderer renderer;
+    renderer.render(video, false);
+    c.apply(renderer);
+    EXPECT_EQ(renderer.render(video, c.monochrome).empty(), !c.changes) << c.name;
+    EXPECT_EQ(renderer.render(video, c.monochrome), "") << c.name << ", presented twice";
+  }
+  video = VideoState{};
+}
+
+TEST(TerminalRenderer, HiddenCursorMovesSendNothing) {
+  VideoState screen;
+  screen.cursorRow = HiddenCursorRow;
+  FrameRenderer renderer;
+  renderer.render(screen, false);
+  screen.cursorColumn = 40;
+  EXPECT_EQ(renderer.render(screen, false), "");
+  screen.cursorRow = 30;
+  EXPECT_EQ(renderer.render(screen, false), "");
+}
 
 TEST(TerminalRenderer, UnchangedScreenSendsNothing) {
   VideoState screen;

@@ -56,6 +56,7 @@ std::string cursorForward(int columns) {
 constexpr const char* ClearTerminal = "\x1b[0m\x1b[2J";
 constexpr const char* ShowCursor = "\x1b[?25h";
 constexpr const char* HideCursor = "\x1b[?25l";
+constexpr std::uint8_t MarginAttribute = 0x07;  // a blank on black, as the PC clears its screen
 
 }  // namespace
 
@@ -64,16 +65,15 @@ std::string attributeSgr(std::uint8_t attribute, bool monochrome) {
 }
 
 std::string FrameRenderer::render(const VideoState& screen, bool monochrome) {
+  if (showsSizeNotice()) return renderSizeNotice();
   std::string out;
-  const bool full = !valid_ || monochrome != monochrome_;
-  if (full) beginFullFrame(out, monochrome);
-  for (int row = 0; row < ScreenRows; ++row) {
-    for (int column = 0; column < ScreenColumns; ++column) {
-      const int offset = cellOffset(column, row);
-      const bool changed = screen.memory[offset] != shown_[offset] ||
-                           screen.memory[offset + 1] != shown_[offset + 1];
-      if (full || changed) drawCell(out, screen, column, row);
+  if (!valid_ || monochrome != monochrome_) {
+    beginFullFrame(out, monochrome);
+    for (int row = 0; row < ScreenRows; ++row) {
+      for (int column = 0; column < ScreenColumns; ++column) drawCell(out, screen, column, row);
     }
+  } else if (screen.memory != shown_) {
+    drawChangedCells(out, screen);
   }
   placeCursor(out, screen);
   valid_ = true;
@@ -82,12 +82,64 @@ std::string FrameRenderer::render(const VideoState& screen, bool monochrome) {
 
 void FrameRenderer::invalidate() { valid_ = false; }
 
+void FrameRenderer::resize(TerminalSize size) {
+  if (size == size_) return;
+  size_ = size;
+  origin_ = {std::max(0, (size.columns - ScreenColumns) / 2), std::max(0, (size.rows - ScreenRows) / 2)};
+  valid_ = false;
+}
+
+std::string FrameRenderer::renderSizeNotice() {
+  if (valid_) return {};
+  valid_ = true;
+  return sizeNotice(size_.columns, size_.rows);
+}
+
 void FrameRenderer::beginFullFrame(std::string& out, bool monochrome) {
   out += ClearTerminal;
   monochrome_ = monochrome;
   pen_.reset();
   terminalCursor_.reset();
   cursorVisible_.reset();
+  paintMargin(out);
+}
+
+// Every terminal cell around the screen is written as a blank, so the
+// terminal's own background never shows.
+void FrameRenderer::paintMargin(std::string& out) {
+  const int screenRight = origin_.column + ScreenColumns;
+  for (int row = 0; row < size_.rows; ++row) {
+    if (row < origin_.row || row >= origin_.row + ScreenRows) {
+      paintBlank(out, 0, row, size_.columns);
+    } else {
+      paintBlank(out, 0, row, origin_.column);
+      paintBlank(out, screenRight, row, size_.columns - screenRight);
+    }
+  }
+}
+
+void FrameRenderer::paintBlank(std::string& out, int terminalColumn, int terminalRow, int width) {
+  if (width <= 0) return;
+  out += cursorPosition(terminalColumn, terminalRow);
+  selectAttribute(out, MarginAttribute);
+  out.append(static_cast<std::size_t>(width), ' ');
+}
+
+void FrameRenderer::drawChangedCells(std::string& out, const VideoState& screen) {
+  for (int row = 0; row < ScreenRows; ++row) {
+    if (!rowChanged(screen, row)) continue;
+    for (int column = 0; column < ScreenColumns; ++column) {
+      const int offset = cellOffset(column, row);
+      if (screen.memory[offset] != shown_[offset] || screen.memory[offset + 1] != shown_[offset + 1]) {
+        drawCell(out, screen, column, row);
+      }
+    }
+  }
+}
+
+bool FrameRenderer::rowChanged(const VideoState& screen, int row) const {
+  const auto from = cellOffset(0, row);
+  return !std::equal(screen.memory.begin() + from, screen.memory.begin() + from + RowBytes, shown_.begin() + from);
 }
 
 void FrameRenderer::drawCell(std::string& out, const VideoState& screen, int column, int row) {
@@ -112,7 +164,7 @@ void FrameRenderer::moveTo(std::string& out, int column, int row) {
     const std::string forward = cursorForward(column - terminalCursor_->column);
     if (!rewriteGapTo(out, column, forward.size())) out += forward;
   } else {
-    out += cursorPosition(column, row);
+    out += cursorPosition(column + origin_.column, row + origin_.row);
   }
   terminalCursor_ = Position{column, row};
 }

@@ -2,7 +2,8 @@
 // cells that changed since the last one, with as few cursor moves and colour
 // changes as it can, then places (or hides) the cursor. Every cell goes out
 // as the UTF-8 of its code page 437 glyph, so no byte of the screen reaches
-// the terminal as a control character.
+// the terminal as a control character. A terminal larger than the screen
+// shows it centred in a blank margin; a smaller one shows the size notice.
 #pragma once
 
 #include <array>
@@ -21,14 +22,27 @@ namespace platform::terminal {
 // foreground 15 is bold, anything else is plain; no colours are sent.
 std::string attributeSgr(std::uint8_t attribute, bool monochrome);
 
+struct TerminalSize {
+  int columns = ScreenColumns;
+  int rows = ScreenRows;
+  bool operator==(const TerminalSize&) const = default;
+  bool holdsScreen() const { return columns >= ScreenColumns && rows >= ScreenRows; }
+};
+
 class FrameRenderer {
  public:
   // The bytes that bring the terminal from the last frame to `screen`;
-  // empty when nothing changed. A change of `monochrome` redraws in full.
+  // empty when nothing changed, found by one comparison of the whole
+  // screen. A change of `monochrome` redraws in full.
   std::string render(const VideoState& screen, bool monochrome);
-  // Forgets what the terminal shows (start-up, resize, after the command
+  // Forgets what the terminal shows (start-up, after a stop or the command
   // shell): the next frame clears it and draws every cell.
   void invalidate();
+  // The terminal's size (80 x 25 until told); a new size is drawn afresh.
+  void resize(TerminalSize size);
+  // True while the terminal is too small and the notice stands in for the
+  // screen.
+  bool showsSizeNotice() const { return !size_.holdsScreen(); }
 
  private:
   struct Position {
@@ -36,7 +50,12 @@ class FrameRenderer {
     int row = 0;
   };
 
+  std::string renderSizeNotice();
   void beginFullFrame(std::string& out, bool monochrome);
+  void paintMargin(std::string& out);
+  void paintBlank(std::string& out, int terminalColumn, int terminalRow, int width);
+  void drawChangedCells(std::string& out, const VideoState& screen);
+  bool rowChanged(const VideoState& screen, int row) const;
   void drawCell(std::string& out, const VideoState& screen, int column, int row);
   void moveTo(std::string& out, int column, int row);
   bool rewriteGapTo(std::string& out, int column, std::size_t budget);
@@ -45,6 +64,8 @@ class FrameRenderer {
   void placeCursor(std::string& out, const VideoState& screen);
 
   std::array<std::uint8_t, VideoBytes> shown_{};
+  TerminalSize size_;
+  Position origin_;  // where the screen's top left cell is on the terminal
   bool valid_ = false;
   bool monochrome_ = false;
   std::optional<std::uint8_t> pen_;         // the attribute the terminal writes with

@@ -27,10 +27,14 @@ namespace {
 // What the signal handlers need, so it lives outside the host object.
 struct TerminalState {
   termios original{};
-  volatile sig_atomic_t raw = 0;
-  int wakeRead = -1;  // a resize writes a byte here so that poll() wakes up
+  bool originalRead = false;
+  volatile sig_atomic_t raw = 0;  // the terminal is the program's, in raw mode
+  int wakeRead = -1;  // a signal writes a byte here so that poll() wakes up
   int wakeWrite = -1;
-  volatile sig_atomic_t continued = 0;  // set when the program goes on after a stop
+  // Set by a continue and by a touch of the terminal from the background:
+  // who has the terminal must be asked before it is touched again.
+  volatile sig_atomic_t foregroundUnknown = 0;
+  volatile sig_atomic_t sizeUnknown = 1;  // set by a resize
 };
 
 TerminalState terminal;
@@ -51,15 +55,26 @@ constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRA
 // reported as the write error it is) instead of killing the program. A
 // caught signal, unlike an ignored one, is back to its default in a child.
 constexpr int WriteFailureSignals[] = {SIGXFSZ, SIGPIPE};
-// A stop from outside puts the terminal back first; going on takes it again.
-constexpr int StopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+// What the kernel sends for a read or a settings change from the
+// background. Caught without SA_RESTART, so the call fails at once instead
+// of being retried into the same signal, and the program learns that the
+// terminal is not its own.
+constexpr int BackgroundTouchSignals[] = {SIGTTIN, SIGTTOU};
 
-// Async-signal-safe. Waits out a terminal left in non-blocking mode.
+// How often pollKey asks the terminal for input (and shows the screen)
+// during a long walk, and how often the background asks for the terminal.
+constexpr std::int64_t InputPollIntervalMs = 3;
+constexpr int ForegroundCheckMs = 100;
+
+constexpr char RawModeFailure[] = "cannot put the terminal into raw mode";
+
+// Async-signal-safe. Waits out a terminal left in non-blocking mode; gives
+// up when a write from the background was refused.
 void writeAll(const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t written = ::write(STDOUT_FILENO, data, size);
     if (written < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR && !terminal.foregroundUnknown) continue;
       if (errno != EAGAIN) return;
       pollfd output = {STDOUT_FILENO, POLLOUT, 0};
       poll(&output, 1, -1);
@@ -72,15 +87,32 @@ void writeAll(const char* data, std::size_t size) {
 
 void writeAll(const std::string& bytes) { writeAll(bytes.data(), bytes.size()); }
 
-// Async-signal-safe; does nothing when the terminal is not in raw mode.
+// Async-signal-safe. A terminal that is not the controlling one has no
+// job control, so nobody else is in front of it.
+bool inForeground() {
+  const pid_t front = tcgetpgrp(STDIN_FILENO);
+  return front < 0 || front == getpgrp();
+}
+
+// Async-signal-safe: a byte in the wake-up pipe ends the main loop's poll().
+void wakeUp() {
+  const int savedErrno = errno;
+  const char wake = 0;
+  [[maybe_unused]] const ssize_t ignored = ::write(terminal.wakeWrite, &wake, 1);
+  errno = savedErrno;
+}
+
+// Async-signal-safe; does nothing when the terminal is not the program's.
+// From the background it is the shell's and is left as the shell has it.
 void restoreTerminal() {
   if (!terminal.raw) return;
   terminal.raw = 0;
+  if (!inForeground()) return;
   writeAll(LeaveSequence, sizeof LeaveSequence - 1);
   tcsetattr(STDIN_FILENO, TCSANOW, &terminal.original);
 }
 
-void enterRawMode() {
+bool enterRawMode() {
   termios raw = terminal.original;
   raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
   raw.c_oflag &= ~OPOST;
@@ -92,9 +124,20 @@ void enterRawMode() {
   terminal.raw = 1;
   if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) {
     terminal.raw = 0;
-    throw std::runtime_error("cannot put the terminal into raw mode");
+    return false;
   }
   writeAll(EnterSequence, sizeof EnterSequence - 1);
+  return true;
+}
+
+// The settings to put back are read once, in the foreground: there they
+// are the ones the shell gives its jobs, not those of its line editor.
+bool takeTerminal() {
+  if (!terminal.originalRead) {
+    if (tcgetattr(STDIN_FILENO, &terminal.original) != 0) return false;
+    terminal.originalRead = true;
+  }
+  return enterRawMode();
 }
 
 void setDisposition(int signal, void (*handler)(int), int flags) {
@@ -114,7 +157,17 @@ void onFatalSignal(int signal) {
   errno = savedErrno;
 }
 
-void onStopSignal(int signal) {
+// The main loop asks who has the terminal before it touches it again.
+void onForegroundInDoubt(int) {
+  terminal.foregroundUnknown = 1;
+  wakeUp();
+}
+
+// SIGTSTP comes only from outside (raw mode turns the keyboard's off): the
+// terminal is given back, then the program stops. Going on is SIGCONT's
+// business; the stop itself may also be refused (an orphaned process
+// group), so the terminal is asked about either way.
+void onStopRequest(int signal) {
   const int savedErrno = errno;
   restoreTerminal();
   setDisposition(signal, SIG_DFL, 0);
@@ -123,11 +176,8 @@ void onStopSignal(int signal) {
   sigaddset(&self, signal);
   sigprocmask(SIG_UNBLOCK, &self, nullptr);  // so that the stop happens now
   raise(signal);
-  // Here the program goes on again: SIGCONT has woken it.
-  setDisposition(signal, onStopSignal, 0);
-  terminal.continued = 1;
-  const char wake = 0;
-  [[maybe_unused]] const ssize_t ignored = ::write(terminal.wakeWrite, &wake, 1);
+  setDisposition(signal, onStopRequest, SA_RESTART);
+  onForegroundInDoubt(signal);
   errno = savedErrno;
 }
 
@@ -142,10 +192,8 @@ void useAlternateSignalStack() {
 }
 
 void onResize(int) {
-  const int savedErrno = errno;
-  const char wake = 0;
-  [[maybe_unused]] const ssize_t ignored = ::write(terminal.wakeWrite, &wake, 1);
-  errno = savedErrno;
+  terminal.sizeUnknown = 1;
+  wakeUp();
 }
 
 bool isIgnored(int signal) {
@@ -168,9 +216,11 @@ void prepareProcess() {
   useAlternateSignalStack();
   for (int signal : CrashSignals) setDisposition(signal, onFatalSignal, SA_ONSTACK);
   for (int signal : WriteFailureSignals) setDisposition(signal, onWriteFailureSignal, SA_RESTART);
-  for (int signal : StopSignals) {
-    if (!isIgnored(signal)) setDisposition(signal, onStopSignal, SA_RESTART);
+  if (!isIgnored(SIGTSTP)) setDisposition(SIGTSTP, onStopRequest, SA_RESTART);
+  for (int signal : BackgroundTouchSignals) {
+    if (!isIgnored(signal)) setDisposition(signal, onForegroundInDoubt, 0);
   }
+  setDisposition(SIGCONT, onForegroundInDoubt, SA_RESTART);
   setDisposition(SIGWINCH, onResize, SA_RESTART);
   std::atexit(restoreTerminal);
   prepared = true;
@@ -180,6 +230,25 @@ void drainWakePipe() {
   char buffer[64];
   while (::read(terminal.wakeRead, buffer, sizeof buffer) > 0) {
   }
+}
+
+// A terminal that will not tell gets the whole screen.
+TerminalSize askTerminalSize() {
+  winsize window{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 && window.ws_col > 0 && window.ws_row > 0) {
+    return {window.ws_col, window.ws_row};
+  }
+  return {};
+}
+
+// Behind, the terminal is not read (that would stop the program): only a
+// signal or ForegroundCheckMs end the wait, and then who has the terminal
+// is asked again (a shell's fg of a running job sends no signal).
+void waitInBackground(int timeoutMs) {
+  pollfd wake = {terminal.wakeRead, POLLIN, 0};
+  const int wait = timeoutMs < 0 ? ForegroundCheckMs : std::min(timeoutMs, ForegroundCheckMs);
+  if (poll(&wake, 1, wait) > 0) drainWakePipe();
+  terminal.foregroundUnknown = 1;
 }
 
 std::int64_t monotonicMs() {
@@ -252,28 +321,36 @@ TtyHost::TtyHost() : monochrome_(terminalIsMonochrome(std::getenv("TERM"), std::
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     throw std::runtime_error("standard input and output must be a terminal");
   }
-  if (tcgetattr(STDIN_FILENO, &terminal.original) != 0) throw std::runtime_error("cannot read the terminal settings");
   prepareProcess();
-  enterRawMode();
+  // Started in the background, the program waits for its shell to hand
+  // the terminal over.
+  if (inForeground() && !takeTerminal()) throw std::runtime_error(RawModeFailure);
 }
 
 TtyHost::~TtyHost() { restoreTerminal(); }
 
-// While the size notice hides the screen, keys stay queued: nobody can
-// see what they would do.
+// A long walk polls for every card; the terminal is asked (and the screen
+// shown) once every InputPollIntervalMs, with nothing but a clock reading
+// in between, unless decoded keys wait. While the size notice hides the
+// screen, keys stay queued: nobody can see what they would do.
 KeyCode TtyHost::pollKey() {
+  const std::int64_t now = monotonicMs();
+  if (now < nextInputPollMs_ && !decodedKeysMayWait_) return 0;
+  nextInputPollMs_ = now + InputPollIntervalMs;
   present();
   pumpInput(0);
-  return showingSizeNotice_ ? 0 : decoder_.pop();
+  const KeyCode key = renderer_.showsSizeNotice() ? 0 : decoder_.pop();
+  decodedKeysMayWait_ = key != 0;
+  return key;
 }
 
 KeyCode TtyHost::waitKey() {
   for (;;) {
     present();
-    if (!showingSizeNotice_) {
+    if (!renderer_.showsSizeNotice()) {
       if (const KeyCode key = decoder_.pop()) return key;
     }
-    pumpInput(showingSizeNotice_ ? -1 : escapeTimeoutMs());
+    pumpInput(renderer_.showsSizeNotice() ? -1 : escapeTimeoutMs());
   }
 }
 
@@ -303,49 +380,67 @@ void TtyHost::runCommandShell(const std::string& shellPath, const std::string& h
   writeAll(handover);
   runAndWait(shellPath, hostDirectory);
   reclaimForeground();
-  enterRawMode();
-  renderer_.invalidate();
-  showingSizeNotice_ = false;  // entering the alternate screen cleared the notice too
+  if (!retakeTerminal()) throw std::runtime_error(RawModeFailure);
 }
 
+// An unchanged screen costs two flag tests and one comparison: the size is
+// asked only after a resize, and an empty frame writes nothing.
 void TtyHost::present() {
-  if (terminal.continued) {
-    terminal.continued = 0;
-    enterRawMode();
-    renderer_.invalidate();
-    showingSizeNotice_ = false;
+  followForeground();
+  if (!terminal.raw) return;  // behind, the terminal is not the program's to draw on
+  if (terminal.sizeUnknown) {
+    terminal.sizeUnknown = 0;
+    renderer_.resize(askTerminalSize());
   }
-  winsize window{};
-  Size size{ScreenColumns, ScreenRows};  // a terminal that will not tell gets the whole screen
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 && window.ws_col > 0 && window.ws_row > 0) {
-    size = {window.ws_col, window.ws_row};
+  writeAll(renderer_.render(video, monochrome_));
+}
+
+// After a continue, or a touch of the terminal from the background: in
+// front, the program takes the terminal again (whatever the shell did with
+// it meanwhile) and redraws; behind, the terminal is the shell's.
+void TtyHost::followForeground() {
+  if (!terminal.foregroundUnknown) return;
+  terminal.foregroundUnknown = 0;
+  if (!inForeground()) {
+    terminal.raw = 0;
+    return;
   }
-  if (size.columns < ScreenColumns || size.rows < ScreenRows) {
-    if (!showingSizeNotice_ || size != shownSize_) writeAll(sizeNotice(size.columns, size.rows));
-    showingSizeNotice_ = true;
-  } else {
-    if (showingSizeNotice_ || size != shownSize_) renderer_.invalidate();
-    showingSizeNotice_ = false;
-    writeAll(renderer_.render(video, monochrome_));
-  }
-  shownSize_ = size;
+  // Interrupted means sent to the background meanwhile; asked again later.
+  if (!retakeTerminal() && errno != EINTR) throw std::runtime_error(RawModeFailure);
+}
+
+// The next frame asks the size (a resize meanwhile went to someone else)
+// and draws every cell.
+bool TtyHost::retakeTerminal() {
+  if (!takeTerminal()) return false;
+  renderer_.invalidate();
+  terminal.sizeUnknown = 1;
+  return true;
 }
 
 void TtyHost::pumpInput(int timeoutMs) {
-  pollfd sources[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal.wakeRead, POLLIN, 0}};
-  if (poll(sources, 2, timeoutMs) > 0) {
-    if (sources[1].revents & POLLIN) drainWakePipe();
-    if (sources[0].revents & (POLLHUP | POLLERR | POLLNVAL)) terminalLost();
-    if (sources[0].revents & POLLIN) {
-      char buffer[512];
-      ssize_t count;
-      while ((count = ::read(STDIN_FILENO, buffer, sizeof buffer)) > 0) {
-        decoder_.feed({buffer, static_cast<std::size_t>(count)}, monotonicMs());
-      }
-      if (count < 0 && errno != EINTR && errno != EAGAIN) terminalLost();
-    }
+  if (terminal.raw) {
+    readTerminal(timeoutMs);
+  } else {
+    waitInBackground(timeoutMs);
   }
   decoder_.flush(monotonicMs());
+  decodedKeysMayWait_ = true;
+}
+
+void TtyHost::readTerminal(int timeoutMs) {
+  pollfd sources[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal.wakeRead, POLLIN, 0}};
+  if (poll(sources, 2, timeoutMs) <= 0) return;
+  if (sources[1].revents & POLLIN) drainWakePipe();
+  if (sources[0].revents & (POLLHUP | POLLERR | POLLNVAL)) terminalLost();
+  if (sources[0].revents & POLLIN) {
+    char buffer[512];
+    ssize_t count;
+    while ((count = ::read(STDIN_FILENO, buffer, sizeof buffer)) > 0) {
+      decoder_.feed({buffer, static_cast<std::size_t>(count)}, monotonicMs());
+    }
+    if (count < 0 && errno != EINTR && errno != EAGAIN) terminalLost();
+  }
 }
 
 int TtyHost::escapeTimeoutMs() const {

@@ -1,9 +1,11 @@
-// The host of the real program: the terminal it was started in. While it
-// exists the terminal is in raw mode (no echo, no signals, no flow control)
-// on the alternate screen, with xterm asked to send ESC for Alt. The
-// terminal is put back as it was on every way out: destruction, exit(),
-// SIGTERM, SIGHUP, SIGINT, SIGQUIT, a crash signal, and around the command
-// shell.
+// The host of the real program: the terminal it was started in. While the
+// program has it, the terminal is in raw mode (no echo, no signals, no flow
+// control) on the alternate screen, with xterm asked to send ESC for Alt.
+// The terminal is put back as it was on every way out: destruction, exit(),
+// SIGTERM, SIGHUP, SIGINT, SIGQUIT, a crash signal, a stop, and around the
+// command shell. In the background (started with &, or continued there
+// after a stop) the program goes on working but leaves the terminal alone;
+// once its shell hands the terminal back, it takes it and redraws.
 #pragma once
 
 #include <cstdint>
@@ -30,25 +32,22 @@ class TtyHost final : public Host {
   void runCommandShell(const std::string& shellPath, const std::string& hostDirectory) override;
 
  private:
-  struct Size {
-    int columns = 0;
-    int rows = 0;
-    bool operator==(const Size&) const = default;
-  };
-
   void present();
-  // Waits up to `timeoutMs` (-1: no limit) for input or a resize, then
+  // Waits up to `timeoutMs` (-1: no limit) for input or a signal, then
   // decodes whatever arrived.
   void pumpInput(int timeoutMs);
+  void readTerminal(int timeoutMs);
   // How long the decoder may still wait for the rest of a sequence; -1
   // when nothing is half-read.
   int escapeTimeoutMs() const;
+  void followForeground();
+  bool retakeTerminal();
 
   KeyDecoder decoder_;
   FrameRenderer renderer_;
   bool monochrome_;
-  Size shownSize_;
-  bool showingSizeNotice_ = false;
+  std::int64_t nextInputPollMs_ = 0;  // pollKey asks the terminal again from then on
+  bool decodedKeysMayWait_ = false;   // false only while the decoder holds no key to hand out
 };
 
 }  // namespace platform::terminal
