@@ -7,6 +7,7 @@
 #include "app/status_line.h"
 #include "cardfile/card_changes.h"
 #include "cardfile/current_file.h"
+#include "cardfile/read_only.h"
 #include "cardfile/tags.h"
 #include "cardform/card_view.h"
 #include "cardform/form.h"
@@ -45,6 +46,7 @@ void showNoCards() {
 }  // namespace
 
 void deleteTaggedCards() {
+  if (cardfile::refusedAsReadOnly()) return;
   if (confirmed(DeleteTaggedQuestion) && cardfile::anyTagged()) {
     console::writeMessage(screen.promptRow, screen.scheme.statusFg, screen.scheme.statusBg, DeletingTaggedMessage);
     cardfile::removeTaggedCards();
@@ -55,7 +57,7 @@ void deleteTaggedCards() {
 }
 
 void deleteCurrentFile() {
-  if (!confirmed(DeleteFileQuestion)) return;
+  if (cardfile::refusedAsReadOnly() || !confirmed(DeleteFileQuestion)) return;
   cardfile::CardFile& file = cardFile;
   dos::closeFile(file.handle);
   file.handle = 0;

@@ -38,6 +38,8 @@ void cleanUp() {
     dos::closeFile(file.handle);
     file.handle = 0;
   }
+  // What a fatal error interrupted leaves no utility file behind.
+  dos::removeUtilityFiles();
   removeEmptyBackup();
   console::clearWindow(0, 0, platform::ScreenColumns - 1, screen.keysRow, 15, 0);
   console::setCursor(0, 0);

@@ -4,8 +4,10 @@
 namespace app {
 
 // Makes console::leaveProgram, the way out of every room, do the
-// program's clean-up: the card file closed, a backup without cards
-// deleted, the screen cleared, the start-up drive and directory restored.
+// program's clean-up: the card file closed, the utility files still there
+// (those of an operation a fatal error ended) deleted, a backup without
+// cards deleted, the screen cleared, the start-up drive and directory
+// restored.
 void installLeaveCleanUp();
 
 }  // namespace app

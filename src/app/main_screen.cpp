@@ -9,6 +9,7 @@
 #include "app/screen_print.h"
 #include "app/status_line.h"
 #include "cardfile/current_file.h"
+#include "cardfile/read_only.h"
 #include "cardfile/tags.h"
 #include "cardform/card_view.h"
 #include "cardform/editor.h"
@@ -46,7 +47,7 @@ bool settleUnsavedChanges() {
   console::writeKeysLine(console::EscQuitKeys);
   switch (console::waitForYesNo()) {
     case console::Answer::Yes:
-      cardform::saveCard();
+      if (cardform::saveCard() == cardform::ReadOnlyFile) return false;
       console::blankMessageRow(screen.promptRow);
       return true;
     case console::Answer::No:
@@ -100,6 +101,7 @@ void clearTags() {
 }
 
 void mergeIntoFile() {
+  if (cardfile::refusedAsReadOnly()) return;
   cardfile::clearTags();
   if (merge::mergeFile()) showStatusLine("Card:");
 }

@@ -1,7 +1,6 @@
 #include "cardfile/card_changes.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "cardfile/collation.h"
@@ -34,20 +33,6 @@ void copyCards(std::uint8_t* block, dos::Handle utility, Change change) {
     readOrFail(cardFile.handle, block, length);
     writeUtilityOrFail(utility, block, change(block, length));
     remaining -= length;
-  }
-}
-
-using Record = std::array<std::uint8_t, MaxRecordSize>;
-
-// Copies every untagged card, one record at a time, into the utility file.
-// Only whole records count as cards: stray bytes after the last one are
-// left out, as everywhere else.
-void copyUntaggedCards(dos::Handle utility, Record& buffer) {
-  const int size = cardFile.outline.recordSize;
-  const std::int32_t cards = cardCount();
-  for (std::int32_t number = 1; number <= cards; ++number) {
-    readOrFail(cardFile.handle, buffer.data(), size);
-    if (!isTagged(number)) writeUtilityOrFail(utility, buffer.data(), size);
   }
 }
 
@@ -118,9 +103,20 @@ void removeCurrentCard() {
 }
 
 void removeTaggedCards() {
-  Record buffer{};
+  const int size = cardFile.outline.recordSize;
+  TransferBlock block = allocateTransferBlock();
   const dos::Handle utility = startUtilityFile();
-  copyUntaggedCards(utility, buffer);
+  std::int32_t number = 0;
+  copyCards(block.get(), utility, [&](std::uint8_t* chunk, int length) {
+    int kept = 0;
+    for (int at = 0; at < length; at += size) {
+      if (isTagged(++number)) continue;
+      if (kept != at) std::memmove(chunk + kept, chunk + at, size);
+      kept += size;
+    }
+    return kept;
+  });
+  block.reset();
   commitUtilityFile(utility);
   clearTags();
 }

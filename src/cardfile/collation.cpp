@@ -229,10 +229,13 @@ std::string_view firstLine(std::span<const std::uint8_t> record, int lineBytes) 
   return line.substr(0, line.find('\0'));
 }
 
+std::optional<SortKey> cardSortKey(std::span<const std::uint8_t> record, int lineBytes, std::uint8_t fileType) {
+  return buildSortKey(firstLine(record, lineBytes), fileType);
+}
+
 int compareCards(std::span<const std::uint8_t> first, std::span<const std::uint8_t> second,
                  int lineBytes, std::uint8_t fileType) {
-  return compareCardKeys(buildSortKey(firstLine(first, lineBytes), fileType),
-                         buildSortKey(firstLine(second, lineBytes), fileType));
+  return compareCardKeys(cardSortKey(first, lineBytes, fileType), cardSortKey(second, lineBytes, fileType));
 }
 
 }  // namespace cardfile

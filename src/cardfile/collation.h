@@ -53,6 +53,9 @@ int compareCardKeys(const std::optional<SortKey>& first, const std::optional<Sor
 // The first line of a record: its first lineBytes - 1 bytes, up to a NUL.
 std::string_view firstLine(std::span<const std::uint8_t> record, int lineBytes);
 
+// The keys of a record of a file, from its first line.
+std::optional<SortKey> cardSortKey(std::span<const std::uint8_t> record, int lineBytes, std::uint8_t fileType);
+
 // Orders two records of a file by their first lines.
 int compareCards(std::span<const std::uint8_t> first, std::span<const std::uint8_t> second,
                  int lineBytes, std::uint8_t fileType);

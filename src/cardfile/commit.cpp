@@ -25,7 +25,7 @@ void writeUtilityOrFail(dos::Handle utility, const std::uint8_t* bytes, int coun
 }
 
 dos::Handle createUtilityOrFail(const std::string& name) {
-  const dos::Handle handle = dos::createFile(name);
+  const dos::Handle handle = dos::createUtilityFile(name);
   if (handle == 0) console::fatalError(console::CannotOpenUtilityFile);
   return handle;
 }

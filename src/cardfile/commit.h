@@ -21,7 +21,8 @@ TransferBlock allocateTransferBlock();
 void readOrFail(platform::dos::Handle handle, std::uint8_t* into, int count, int fatalCode = 10);
 // Exactly `count` bytes, or "Cannot write to utility file".
 void writeUtilityOrFail(platform::dos::Handle utility, const std::uint8_t* bytes, int count);
-// A new, empty file, or "Cannot open utility file".
+// A new, empty utility file (noted, so that a fatal error removes it), or
+// "Cannot open utility file".
 platform::dos::Handle createUtilityOrFail(const std::string& name);
 // An existing utility file open for reading, or "Cannot open utility file".
 platform::dos::Handle openUtilityOrFail(const std::string& name);

@@ -1,7 +1,6 @@
 #include "cardfile/current_file.h"
 
-#include <algorithm>
-
+#include "cardfile/card_walk.h"
 #include "console/notices.h"
 
 namespace cardfile {
@@ -19,12 +18,6 @@ bool reopenCardFile() {
 namespace {
 
 [[noreturn]] void unreadable() { console::fatalError(console::CannotReadDataFile); }
-
-// Cards are whole records: a trailing partial record is never read.
-std::int32_t wholeRecordEnd(std::int32_t length) {
-  const std::int32_t cards = (length - cardFile.firstCardOffset) / cardFile.outline.recordSize;
-  return cardFile.firstCardOffset + std::max<std::int32_t>(cards, 0) * cardFile.outline.recordSize;
-}
 
 }  // namespace
 
@@ -44,7 +37,8 @@ void loadHeader() {
 
   file.outline = *outline;
   file.firstCardOffset = size;
-  file.endOffset = wholeRecordEnd(dos::fileLength(file.handle));
+  // Cards are whole records: a trailing partial record is never read.
+  file.endOffset = wholeRecordEnd(dos::fileLength(file.handle), file.firstCardOffset, file.outline.recordSize);
   file.currentOffset = file.firstCardOffset;
   ++file.loadCount;
 }

@@ -4,10 +4,13 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <numeric>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
 
+#include "cardfile/card_walk.h"
 #include "cardfile/collation.h"
 #include "cardfile/commit.h"
 #include "cardfile/current_file.h"
@@ -21,9 +24,9 @@ namespace {
 namespace dos = platform::dos;
 using console::KeyCode;
 using Bytes = std::span<const std::uint8_t>;
+using CardKey = std::optional<SortKey>;
 
 constexpr int MaxRuns = 12;
-constexpr const char* OutputName = "SORT_TMP.$$$";
 
 // The current file's layout, which the file being sorted shares.
 struct Layout {
@@ -36,44 +39,48 @@ struct Layout {
   Bytes card(const std::uint8_t* records, int index) const {
     return {records + index * recordSize, static_cast<std::size_t>(recordSize)};
   }
-  int compare(Bytes first, Bytes second) const { return compareCards(first, second, lineBytes, fileType); }
+  // A card's keys, built once for all the comparisons it takes part in.
+  CardKey key(Bytes card) const { return cardSortKey(card, lineBytes, fileType); }
 };
 
 // Merges the sorted stretches [begin, middle) and [middle, end) of `from`
-// into the same places of `to`; of two equal cards the left one goes first.
-void mergeStretches(const Layout& layout, const std::uint8_t* from, std::uint8_t* to, int begin,
-                    int middle, int end) {
+// (card indices) into the same places of `to`; of two equal cards the left
+// one goes first.
+void mergeStretches(const std::vector<CardKey>& keys, const std::vector<int>& from, std::vector<int>& to,
+                    int begin, int middle, int end) {
   int left = begin;
   int right = middle;
   for (int slot = begin; slot < end; ++slot) {
-    const bool takeLeft =
-        right >= end || (left < middle && layout.compare(layout.card(from, left), layout.card(from, right)) <= 0);
-    std::memcpy(to + slot * layout.recordSize, layout.card(from, takeLeft ? left++ : right++).data(),
-                layout.recordSize);
+    const bool takeLeft = right >= end || (left < middle && compareCardKeys(keys[from[left]], keys[from[right]]) <= 0);
+    to[slot] = from[takeLeft ? left++ : right++];
   }
 }
 
-// Bottom-up merge sort of `count` cards, using `scratch` (as large) for the
-// merges. The card order is not transitive for every byte mix (bytes above
-// 127 wrap), so no sort that relies on a strict weak order may be used;
-// a merge only ever asks about one pair at a time, and whatever the answers,
-// the result holds every card once.
-void sortCards(const Layout& layout, std::uint8_t* cards, std::uint8_t* scratch, int count) {
-  std::uint8_t* from = cards;
-  std::uint8_t* to = scratch;
+// Bottom-up merge sort of `count` cards, using `scratch` (as large) to put
+// them in their order; gives their keys in that order. The card order is
+// not transitive for every byte mix (bytes above 127 wrap), so no sort that
+// relies on a strict weak order may be used; a merge only ever asks about
+// one pair at a time, and whatever the answers, the result holds every card
+// once.
+std::vector<CardKey> sortCards(const Layout& layout, std::uint8_t* cards, std::uint8_t* scratch, int count) {
+  std::vector<CardKey> keys(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) keys[i] = layout.key(layout.card(cards, i));
+  std::vector<int> from(static_cast<std::size_t>(count));
+  std::iota(from.begin(), from.end(), 0);
+  std::vector<int> to(from.size());
   for (int width = 1; width < count; width *= 2) {
     for (int begin = 0; begin < count; begin += 2 * width) {
-      mergeStretches(layout, from, to, begin, std::min(begin + width, count), std::min(begin + 2 * width, count));
+      mergeStretches(keys, from, to, begin, std::min(begin + width, count), std::min(begin + 2 * width, count));
     }
     std::swap(from, to);
   }
-  if (from != cards) std::memcpy(cards, from, count * layout.recordSize);
-}
-
-
-void readAt(dos::Handle handle, std::int32_t offset, std::uint8_t* into, int count) {
-  if (!dos::seekTo(handle, offset)) console::fatalError(console::CannotReadDataFile);
-  readOrFail(handle, into, count);
+  std::vector<CardKey> sortedKeys(keys.size());
+  for (int slot = 0; slot < count; ++slot) {
+    std::memcpy(scratch + slot * layout.recordSize, layout.card(cards, from[slot]).data(), layout.recordSize);
+    sortedKeys[slot] = keys[from[slot]];
+  }
+  std::memcpy(cards, scratch, count * layout.recordSize);
+  return sortedKeys;
 }
 
 
@@ -105,7 +112,8 @@ struct Run {
   dos::Handle handle = 0;
   std::int32_t length = 0;
   std::int32_t position = 0;
-  std::vector<std::uint8_t> head;  // the first line of the card at `position`
+  std::optional<RecordReader> cards;  // while the merge pass reads the run
+  CardKey head;                       // the keys of the card at `position`
 
   bool exhausted() const { return position >= length; }
 };
@@ -144,7 +152,7 @@ class UtilitySort {
   void makeRunNames() {
     const dos::PathParts beside = dos::splitPath(path_);
     for (Run& run : runs_) run.name = runFileName(beside);
-    outputName_ = placedBeside(beside, OutputName);
+    outputName_ = placedBeside(beside, SortOutputName);
   }
 
   // Asks the keyboard once; true when the answer is Esc.
@@ -168,7 +176,7 @@ class UtilitySort {
   bool writeRun(Run& run, int cards) {
     std::uint8_t* sorted = runBlock_.get();
     readOrFail(input_, sorted, cards * layout_.recordSize);
-    sortCards(layout_, sorted, copyBlock_.get(), cards);
+    const std::vector<CardKey> keys = sortCards(layout_, sorted, copyBlock_.get(), cards);
     run.handle = createUtilityOrFail(run.name);
     run.made = true;
     bool complete = true;
@@ -178,7 +186,7 @@ class UtilitySort {
         complete = false;
         break;
       }
-      if (i > 0 && layout_.compare(layout_.card(sorted, i), layout_.card(sorted, i - 1)) == 0) --kept;
+      if (i > 0 && compareCardKeys(keys[i], keys[i - 1]) == 0) --kept;
       std::memcpy(copyBlock_.get() + kept * layout_.recordSize, layout_.card(sorted, i).data(),
                   layout_.recordSize);
       ++kept;
@@ -219,12 +227,14 @@ class UtilitySort {
     run.handle = openUtilityOrFail(run.name);
     run.length = dos::fileLength(run.handle);
     if (run.length < 0) console::fatalError(console::CannotReadDataFile);
-    run.head.resize(layout_.lineBytes);
+    run.cards.emplace(run.handle, RecordLayout{0, run.length, layout_.recordSize}, console::CannotReadDataFile);
     loadHead(run);
   }
 
+  std::span<const std::uint8_t> cardAtPosition(Run& run) { return run.cards->recordAt(run.position); }
+
   void loadHead(Run& run) {
-    if (!run.exhausted()) readAt(run.handle, run.position, run.head.data(), layout_.lineBytes);
+    if (!run.exhausted()) run.head = layout_.key(cardAtPosition(run));
   }
 
   // The first run taking part whose head is not greater than the head of
@@ -238,7 +248,7 @@ class UtilitySort {
 
   bool notGreaterThanLaterHeads(int index) const {
     for (int later = index + 1; later < runCount_; ++later) {
-      if (!runs_[later].exhausted() && layout_.compare(runs_[index].head, runs_[later].head) > 0) return false;
+      if (!runs_[later].exhausted() && compareCardKeys(runs_[index].head, runs_[later].head) > 0) return false;
     }
     return true;
   }
@@ -247,19 +257,18 @@ class UtilitySort {
   // by one card; the card of the latest of them goes into `slot`, so equal
   // cards of several runs become the one from the later part of the input.
   void takeSmallest(int chosen, std::uint8_t* slot) {
-    const std::vector<std::uint8_t> smallest = runs_[chosen].head;
-    Run* latest = nullptr;
+    const CardKey smallest = runs_[chosen].head;
     for (int i = chosen; i < runCount_; ++i) {
       Run& run = runs_[i];
-      if (run.exhausted() || layout_.compare(run.head, smallest) != 0) continue;
+      if (run.exhausted() || compareCardKeys(run.head, smallest) != 0) continue;
+      std::memcpy(slot, cardAtPosition(run).data(), layout_.recordSize);
       run.position += layout_.recordSize;
       loadHead(run);
-      latest = &run;
     }
-    readAt(latest->handle, latest->position - layout_.recordSize, slot, layout_.recordSize);
   }
 
   void closeRun(Run& run) {
+    run.cards.reset();
     if (run.handle != 0) dos::closeFile(run.handle);
     run.handle = 0;
   }

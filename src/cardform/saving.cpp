@@ -5,6 +5,7 @@
 
 #include "cardfile/card_changes.h"
 #include "cardfile/current_file.h"
+#include "cardfile/read_only.h"
 #include "cardform/card_view.h"
 #include "cardform/form.h"
 #include "console/screen.h"
@@ -48,6 +49,7 @@ Record gatherCard() {
 int saveCard() {
   cardfile::CardFile& file = cardFile;
   if (!file.cardChanged) return 0;
+  if (cardfile::refusedAsReadOnly()) return ReadOnlyFile;
   file.cardChanged = false;
   const Record record = gatherCard();
   showProgress(SavingMessage);
@@ -70,6 +72,7 @@ int deleteCard() {
     return 0;
   }
   if (!cardfile::hasCards()) return -2;
+  if (cardfile::refusedAsReadOnly()) return ReadOnlyFile;
 
   showProgress(DeletingMessage);
   cardfile::removeCurrentCard();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cardfile/current_file.h"
+#include "cardfile/leftovers.h"
 #include "cardform/card_view.h"
 #include "cardform/designer.h"
 #include "cardform/form.h"
@@ -88,28 +89,55 @@ bool openCardFile(const std::string& name) {
   return cardfile::reopenCardFile();
 }
 
-// The session's claim moves to the opened file; false, with the claim
-// left where it was, when another session holds that file.
-bool claimOpenedFile() {
+enum class Claim {
+  Kept,     // the session held the file already (or the file has no host path)
+  Taken,    // the claim moved to the opened file
+  Refused,  // another session holds it; the claim stayed where it was
+};
+
+Claim claimOpenedFile() {
   const auto hostPath = dos::hostPath(cardFile.fileName);
-  if (!hostPath || (fileEntry.claim && fileEntry.claim->isFor(*hostPath))) return true;
+  if (!hostPath || (fileEntry.claim && fileEntry.claim->isFor(*hostPath))) return Claim::Kept;
   std::optional<platform::FileClaim> claim = platform::FileClaim::take(*hostPath);
-  if (!claim) return false;
+  if (!claim) return Claim::Refused;
   fileEntry.claim = std::move(claim);
-  return true;
+  return Claim::Taken;
+}
+
+// Every notice of the name entry: on the prompt row, until a key.
+void showEntryNotice(const std::string& text) {
+  console::hideCursor();
+  console::blankMessageRow(console::screen.promptRow);
+  console::blankMessageRow(console::screen.messageRow);
+  console::putText(console::MessageColumn, console::screen.promptRow, console::screen.scheme.textFg,
+                   console::screen.scheme.textBg, text);
+  console::writeKeysLine(console::EscQuitKeys);
+  console::waitKey();
+  console::writeKeysLine(console::HelpEscQuitKeys);
 }
 
 void refuseFileOfAnotherSession() {
   dos::closeFile(cardFile.handle);
   cardFile.handle = 0;
-  console::hideCursor();
-  console::blankMessageRow(console::screen.promptRow);
-  console::blankMessageRow(console::screen.messageRow);
-  console::putText(console::MessageColumn, console::screen.promptRow, console::screen.scheme.textFg,
-                   console::screen.scheme.textBg, cardFile.fileName + " is open in another Everdeck.");
-  console::writeKeysLine(console::EscQuitKeys);
-  console::waitKey();
-  console::writeKeysLine(console::HelpEscQuitKeys);
+  showEntryNotice(cardFile.fileName + " is open in another Everdeck.");
+}
+
+// A name that did not open: true when nothing is there and a file could
+// be created, so the question may be asked; otherwise a notice says why
+// not.
+bool mayBeCreated() {
+  switch (dos::nameStatus(cardFile.fileName)) {
+    case dos::NameStatus::Missing:
+      return true;
+    case dos::NameStatus::CannotCreate:
+      showEntryNotice(cardFile.fileName + " cannot be created.");
+      return false;
+    case dos::NameStatus::Opens:
+    case dos::NameStatus::CannotOpen:
+      break;
+  }
+  showEntryNotice(cardFile.fileName + " cannot be opened.");
+  return false;
 }
 
 console::Answer askToCreate() {
@@ -187,6 +215,7 @@ void enterFileName(EntryMode mode, const std::string& name) {
       return;
     }
     if (!openCardFile(*typed)) {
+      if (!mayBeCreated()) continue;
       const console::Answer answer = askToCreate();
       if (answer == console::Answer::Cancel) {
         restorePreviousFile(previous);
@@ -203,12 +232,16 @@ void enterFileName(EntryMode mode, const std::string& name) {
         return;
       }
     }
-    if (!claimOpenedFile()) {
+    const Claim claim = claimOpenedFile();
+    if (claim == Claim::Refused) {
       refuseFileOfAnotherSession();
       continue;
     }
     loadFile();
     finish();
+    // Only a session that holds the file alone may take what is left
+    // beside it for what an ended session left.
+    if (claim == Claim::Taken) cardfile::removeLeftUtilityFiles();
     return;
   }
 }

@@ -58,15 +58,21 @@ std::string_view textOf(const std::string& line) {
   return text;
 }
 
-// Puts a text line into the card from line `next` on, one card line for
-// each 50-character field, and gives the next line to fill.
-int putTextLine(Card& card, int next, std::string_view text) {
+// Puts a text line into card line `next` and gives the next line to fill.
+// A line longer than a field (a Fixed Field record) goes on into further
+// card lines, one per 50-character field, but only into lines that none of
+// the record's `linesToCome` later lines needs: a labelled Index Card line
+// is cut to its own card line.
+int putTextLine(Card& card, int next, std::string_view text, long linesToCome) {
+  const int lineCount = currentLayout().lineCount;
+  if (next == lineCount) return next;
+  const long spareLines = std::max<long>(lineCount - next - 1 - linesToCome, 0);
+  const int lastLine = next + static_cast<int>(spareLines);
   std::size_t at = 0;
   do {
-    if (next == currentLayout().lineCount) return next;
     setLine(card, next++, text.substr(at, FixedFieldWidth));
     at += FixedFieldWidth;
-  } while (at < text.size());
+  } while (at < text.size() && next <= lastLine);
   return next;
 }
 
@@ -104,11 +110,14 @@ CardOutline readInputLayout(dos::Handle input) {
   return *layout;
 }
 
-std::optional<Card> readCardRecord(dos::Handle input, const CardOutline& layout) {
-  std::array<std::uint8_t, cardfile::MaxRecordSize> record;
-  const int got = dos::readBytes(input, record.data(), layout.recordSize);
-  if (got < 0) inputUnreadable();
-  if (got < layout.recordSize) return std::nullopt;
+cardfile::RecordReader inputRecords(dos::Handle input, const CardOutline& layout) {
+  const int size = layout.recordSize;
+  return {input, cardfile::wholeRecordsOf(input, cardfile::headerSize(size), size), console::CannotReadInputFile};
+}
+
+std::optional<Card> readCardRecord(cardfile::RecordReader& input, const CardOutline& layout) {
+  const std::span<const std::uint8_t> record = input.next();
+  if (record.empty()) return std::nullopt;
   Card card = blankCard();
   const int lines = std::min(layout.lineCount, currentLayout().lineCount);
   for (int line = 0; line < lines; ++line) setLine(card, line, lineOf(record.data(), line, layout.lineBytes));
@@ -121,7 +130,7 @@ std::optional<Card> readTextRecord(dos::TextStream& input, long linesPerRecord) 
   std::string line;
   for (long read = 0; read < linesPerRecord; ++read) {
     if (!input.readLine(line)) return std::nullopt;
-    next = putTextLine(card, next, textOf(line));
+    next = putTextLine(card, next, textOf(line), linesPerRecord - read - 1);
   }
   return card;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "cardfile/card_walk.h"
 #include "cardfile/outline.h"
 #include "platform/dos.h"
 
@@ -31,16 +32,23 @@ bool hasFirstLine(const Card& card);
 // form can hold, ends the program ("Cannot read input file").
 cardfile::CardOutline readInputLayout(platform::dos::Handle input);
 
-// The next record of a card-file input laid out as `layout`, cut or padded
-// to the current layout; nothing at the end of the input (a trailing part
-// of a record counts as the end, as when a card file is loaded).
-std::optional<Card> readCardRecord(platform::dos::Handle input, const cardfile::CardOutline& layout);
+// The records of a card-file input laid out as `layout`, after its header:
+// a trailing part of a record counts as the end, as when a card file is
+// loaded. A record that cannot be read ends the program ("Cannot read input
+// file").
+cardfile::RecordReader inputRecords(platform::dos::Handle input, const cardfile::CardOutline& layout);
+
+// The next record of a card-file input, cut or padded to the current
+// layout; nothing at the end of the input.
+std::optional<Card> readCardRecord(cardfile::RecordReader& input, const cardfile::CardOutline& layout);
 
 // The next `linesPerRecord` lines of a text input as one card; nothing when
 // the text ends before the record is complete. A text line fills one card
-// line; a line longer than any card line (a Fixed Field record) fills one
-// card line per 50-character field. Lines past the card's last line are
-// read and dropped; card lines not filled stay blank.
+// line, cut to the card's width; a line longer than a 50-character field
+// (a Fixed Field record) fills one card line per field, as long as the
+// card keeps a line for each of the record's lines still to come. Lines
+// past the card's last line are read and dropped; card lines not filled
+// stay blank.
 std::optional<Card> readTextRecord(platform::dos::TextStream& input, long linesPerRecord);
 
 }  // namespace merge

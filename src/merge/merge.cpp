@@ -4,12 +4,15 @@
 #include <cctype>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "cardfile/card_walk.h"
 #include "cardfile/collation.h"
 #include "cardfile/commit.h"
 #include "cardfile/current_file.h"
+#include "cardfile/leftovers.h"
 #include "cardfile/sort.h"
 #include "cardfile/tags.h"
 #include "cardform/card_view.h"
@@ -110,13 +113,6 @@ bool isBasicFile() {
 }
 
 int recordSize() { return cardFile.outline.recordSize; }
-
-std::string besideCardFile(const char* base) {
-  dos::PathParts parts = dos::splitPath(cardFile.fileName);
-  parts.base = base;
-  parts.extension = ".$$$";
-  return dos::joinPath(parts);
-}
 
 // ---- Choosing the input ----
 
@@ -243,19 +239,42 @@ void copyHeader(dos::Handle from, dos::Handle to) {
   cardfile::copyHeaderOrFail(from, to, console::CannotReadInputFile);
 }
 
+// The cards written to a utility file of the merge collect in a buffer and
+// go to the file a buffer at a time.
+struct MergeBuffer {
+  dos::Handle file;
+  std::unique_ptr<std::uint8_t[]> block;
+  int capacity;  // cards
+  int held = 0;
+
+  void add(std::span<const std::uint8_t> card) {
+    std::copy_n(card.data(), recordSize(), block.get() + static_cast<std::size_t>(held) * recordSize());
+    if (++held == capacity) flush();
+  }
+  void flush() {
+    cardfile::writeUtilityOrFail(file, block.get(), held * recordSize());
+    held = 0;
+  }
+};
+
+MergeBuffer startMergeBuffer(dos::Handle file, cardfile::TransferBlock block) {
+  return {file, std::move(block), dos::BlockSize / recordSize()};
+}
+
 // A card whose first line is blank after the re-ordering is left out.
-void writeReordered(dos::Handle copy, const Card& card, const LineMap& map) {
+void writeReordered(MergeBuffer& copy, const Card& card, const LineMap& map) {
   const Card merged = reordered(card, map);
-  if (hasFirstLine(merged)) cardfile::writeUtilityOrFail(copy, merged.data(), recordSize());
+  if (hasFirstLine(merged)) copy.add(merged);
 }
 
 bool escPressed() { return console::pollKey() == Key::Esc; }
 
-Outcome copyCardFileInput(const InputFile& input, dos::Handle copy) {
+Outcome copyCardFileInput(const InputFile& input, MergeBuffer& copy) {
   const cardfile::CardOutline layout = readInputLayout(input.cardInput);
+  cardfile::RecordReader records = inputRecords(input.cardInput, layout);
   for (;;) {
     if (escPressed()) return Outcome::Stopped;
-    const std::optional<Card> card = readCardRecord(input.cardInput, layout);
+    const std::optional<Card> card = readCardRecord(records, layout);
     if (!card) return Outcome::Done;
     writeReordered(copy, *card, input.lineMap);
   }
@@ -263,7 +282,7 @@ Outcome copyCardFileInput(const InputFile& input, dos::Handle copy) {
 
 // A record that starts with a blank line shows that the lines per record
 // do not match the text: the copy stops.
-Outcome copyTextFileInput(const InputFile& input, dos::Handle copy) {
+Outcome copyTextFileInput(const InputFile& input, MergeBuffer& copy) {
   for (;;) {
     if (escPressed()) return Outcome::Stopped;
     const std::optional<Card> card = readTextRecord(*input.textInput, input.linesPerRecord);
@@ -279,11 +298,13 @@ Outcome copyInput(InputFile& input, const std::string& copyName) {
   console::putText(InputPathColumn, screen.promptRow, screen.scheme.statusFg, screen.scheme.statusBg,
                    std::string_view(input.path).substr(0, platform::ScreenColumns - InputPathColumn));
   showProgress(screen.messageRow, CopyingText);
-  const dos::Handle copy = cardfile::createUtilityOrFail(copyName);
-  copyHeader(cardFile.handle, copy);
+  cardfile::TransferBlock block = cardfile::allocateTransferBlock();
+  MergeBuffer copy = startMergeBuffer(cardfile::createUtilityOrFail(copyName), std::move(block));
+  copyHeader(cardFile.handle, copy.file);
   const Outcome copied = input.textInput ? copyTextFileInput(input, copy) : copyCardFileInput(input, copy);
+  copy.flush();
   input.close();
-  dos::closeFile(copy);
+  dos::closeFile(copy.file);
   return copied;
 }
 
@@ -299,49 +320,26 @@ void putCopyInPlace(const UtilityNames& names) {
   dos::deleteFile(names.merge);
 }
 
-// One side of the merge: the cards of an open file, read one at a time.
+// One side of the merge: the cards of an open file, taken one at a time.
 struct CardStream {
-  dos::Handle handle;
-  std::int32_t unread;  // cards not read yet
-  int readFailure;      // the fatal code of a failed read
-  Card head{};
+  cardfile::RecordReader cards;
+  std::span<const std::uint8_t> head;  // valid until the next card is read
   bool hasHead = false;
 };
 
 CardStream openCardStream(dos::Handle handle, std::int32_t endOffset, int readFailure) {
-  const std::int32_t cards = (endOffset - cardFile.firstCardOffset) / recordSize();
-  if (!dos::seekTo(handle, cardFile.firstCardOffset)) console::fatalError(readFailure);
-  return {handle, cards > 0 ? cards : 0, readFailure};
+  const std::int32_t end = cardfile::wholeRecordEnd(endOffset, cardFile.firstCardOffset, recordSize());
+  return {cardfile::RecordReader(handle, {cardFile.firstCardOffset, end, recordSize()}, readFailure), {}};
 }
 
 // Reads the next card unless one is waiting; false when the side is done.
 bool fillHead(CardStream& side) {
-  if (!side.hasHead && side.unread > 0) {
-    cardfile::readOrFail(side.handle, side.head.data(), recordSize(), side.readFailure);
-    --side.unread;
-    side.hasHead = true;
+  if (!side.hasHead) {
+    side.head = side.cards.next();
+    side.hasHead = !side.head.empty();
   }
   return side.hasHead;
 }
-
-// Taken cards collect in the merge buffer and go to the merge file a
-// buffer at a time.
-struct MergeBuffer {
-  dos::Handle file;
-  std::unique_ptr<std::uint8_t[]> block;
-  int capacity;  // cards
-  int held = 0;
-
-  void take(CardStream& side) {
-    std::copy_n(side.head.data(), recordSize(), block.get() + static_cast<std::size_t>(held) * recordSize());
-    side.hasHead = false;
-    if (++held == capacity) flush();
-  }
-  void flush() {
-    cardfile::writeUtilityOrFail(file, block.get(), held * recordSize());
-    held = 0;
-  }
-};
 
 // In a Basic file the current cards come first; otherwise the smaller card
 // goes first, and an input card equal to a current card takes its place.
@@ -359,7 +357,9 @@ bool mergeCards(CardStream& current, CardStream& input, MergeBuffer& merged) {
                           : cardfile::compareCards(current.head, input.head, cardFile.outline.lineBytes,
                                                    cardFile.outline.fileType);
     if (order == 0) current.hasHead = false;
-    merged.take(order < 0 ? current : input);
+    CardStream& taken = order < 0 ? current : input;
+    merged.add(taken.head);
+    taken.hasHead = false;
   }
 }
 
@@ -370,7 +370,7 @@ Outcome combineWithCurrentFile(const UtilityNames& names) {
   }
   cardfile::TransferBlock block = cardfile::allocateTransferBlock();
   showProgress(screen.messageRow, CombiningText);
-  MergeBuffer merged{cardfile::createUtilityOrFail(names.merge), std::move(block), dos::BlockSize / recordSize()};
+  MergeBuffer merged = startMergeBuffer(cardfile::createUtilityOrFail(names.merge), std::move(block));
   const dos::Handle copy = cardfile::openUtilityOrFail(names.copy);
   copyHeader(copy, merged.file);
 
@@ -423,7 +423,7 @@ bool mergeFile() {
   const console::CursorPosition cursor = console::getCursor();
   InputFile input;
   if (!chooseInput(input)) return false;
-  const UtilityNames names{besideCardFile("$SRTTMP$"), besideCardFile("$MRGTMP$")};
+  const UtilityNames names{cardfile::mergeCopyName(), cardfile::mergeResultName()};
   Outcome outcome = copyInput(input, names.copy);
   if (outcome == Outcome::Done) outcome = sortAndCombine(names);
   reportFailure(outcome);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cardfile/card_walk.h"
 #include "cardfile/current_file.h"
 #include "console/keyboard.h"
 #include "console/notices.h"
@@ -25,6 +27,7 @@ namespace {
 constexpr int FixedFieldWidth = 50;
 constexpr int PathColumn = 34;
 constexpr char FormFeed = '\f';
+constexpr std::size_t WriteBufferBytes = 64 * 1024;
 
 using Record = std::span<const std::uint8_t>;
 
@@ -35,11 +38,13 @@ Record currentRecord() {
 int lineWidth() { return cardFile.outline.lineBytes - 1; }
 
 // A stored line as text of the full line width: up to its NUL, blank-padded.
-std::string lineText(Record record, int line) {
+void appendLineText(std::string& out, Record record, int line) {
   const auto* start = reinterpret_cast<const char*>(record.data()) + line * cardFile.outline.lineBytes;
-  std::string text(start, std::find(start, start + lineWidth(), '\0'));
-  text.resize(lineWidth(), ' ');
-  return text;
+  const std::size_t width = static_cast<std::size_t>(lineWidth());
+  const void* nul = std::memchr(start, '\0', width);
+  const std::size_t stored = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - start) : width;
+  out.append(start, stored);
+  out.append(width - stored, ' ');
 }
 
 // The record as the new card file gets it: unselected lines blanked, then
@@ -60,30 +65,38 @@ std::vector<std::uint8_t> cardFileRecord(const OutputRequest& request, Record re
   return placed;
 }
 
-std::string cardNumberLine(const OutputRequest& request, int number) {
-  return (request.includeLabels ? "Card Number   : " : "Card Number ") + std::to_string(number) + "\n";
+void appendCardNumberLine(std::string& out, const OutputRequest& request, int number) {
+  out += request.includeLabels ? "Card Number   : " : "Card Number ";
+  out += std::to_string(number);
+  out += '\n';
 }
 
-std::string outputLine(const OutputRequest& request, Record record, int cardLine) {
-  const std::string text = lineText(record, cardLine);
-  if (request.layout == TextLayout::FixedField) return text + std::string(FixedFieldWidth - lineWidth(), ' ');
-  if (request.includeLabels) return request.lineLabels[cardLine] + " : " + text + "\n";
-  return text + "\n";
+void appendOutputLine(std::string& out, const OutputRequest& request, Record record, int cardLine) {
+  if (request.layout == TextLayout::FixedField) {
+    appendLineText(out, record, cardLine);
+    out.append(static_cast<std::size_t>(FixedFieldWidth - lineWidth()), ' ');
+    return;
+  }
+  if (request.includeLabels) {
+    out += request.lineLabels[cardLine];
+    out += " : ";
+  }
+  appendLineText(out, record, cardLine);
+  out += '\n';
 }
 
 bool isOutputPosition(const OutputRequest& request, int position) {
   return !request.selectLines || request.lineSelected[position];
 }
 
-// One card in the text layouts; line selection picks output positions,
-// after the line map.
-std::string textBlock(const OutputRequest& request, Record record, int number) {
-  std::string block = request.includeNumbers ? cardNumberLine(request, number) : "";
+// One card in the text layouts, added to `block`; line selection picks
+// output positions, after the line map.
+void appendTextBlock(std::string& block, const OutputRequest& request, Record record, int number) {
+  if (request.includeNumbers) appendCardNumberLine(block, request, number);
   for (int position = 0; position < cardFile.outline.lineCount; ++position) {
-    if (isOutputPosition(request, position)) block += outputLine(request, record, request.lineMap[position]);
+    if (isOutputPosition(request, position)) appendOutputLine(block, request, record, request.lineMap[position]);
   }
   block.append(static_cast<std::size_t>(request.blankLines), '\n');
-  return block;
 }
 
 // Fills each printed page with whole card blocks: after the last block
@@ -144,14 +157,15 @@ class Target {
   }
 
   // False when the file cannot be created; the printer is open already.
-  // A card file is written beside its name and takes the name only when
-  // it is complete, so an existing card file is never left half-written.
+  // A file is written beside its name, as a utility file, and takes the
+  // name only when it is complete, so an existing file is never left
+  // half-written and a failed output leaves nothing behind.
   bool open() {
     if (request_.target == OutputTarget::ToCardFile) {
-      cardFile_ = dos::createFile(unfinishedName());
+      cardFile_ = dos::createUtilityFile(unfinishedName());
       return cardFile_ != 0;
     }
-    if (request_.target == OutputTarget::ToTextFile) text_ = dos::openTextWrite(request_.outputPath);
+    if (request_.target == OutputTarget::ToTextFile) text_ = dos::createTextUtilityFile(unfinishedName());
     return text_ != nullptr;
   }
 
@@ -159,21 +173,25 @@ class Target {
     if (request_.target == OutputTarget::ToCardFile) writeBytes(header);
   }
 
-  // The current card, read into the card buffer.
-  void writeCard() {
+  // The current card, as stored.
+  void writeCard(Record card) {
     if (request_.target == OutputTarget::ToCardFile) {
-      writeBytes(cardFileRecord(request_, currentRecord()));
+      writeBytes(cardFileRecord(request_, card));
       return;
     }
-    writeText(textBlock(request_, currentRecord(), cardfile::cardNumber()));
-    if (request_.target == OutputTarget::ToPrinter) writeText(std::string(pages_.afterCard(), '\n'));
+    block_.clear();
+    appendTextBlock(block_, request_, card, cardfile::cardNumber());
+    if (request_.target == OutputTarget::ToPrinter) block_.append(static_cast<std::size_t>(pages_.afterCard()), '\n');
+    writeText(block_);
   }
 
-  // Finishes the output; a stopped card file never takes its name.
-  void close(bool stopped) {
+  // Finishes the output; false when what was written did not all reach
+  // the target. A stopped file never takes its name.
+  bool close(bool stopped) {
     if (request_.target == OutputTarget::ToPrinter) writeText(std::string(1, FormFeed));
-    if (cardFile_ != 0) finishCardFile(stopped);
-    if (text_ && !text_->close()) cannotWrite();
+    if (cardFile_ != 0) return finishCardFile(stopped);
+    if (request_.target == OutputTarget::ToTextFile) return finishTextFile(stopped);
+    return text_->close();
   }
 
  private:
@@ -183,20 +201,51 @@ class Target {
     return dos::joinPath(parts);
   }
 
-  void finishCardFile(bool stopped) {
+  // The cards still in the buffer are written even when the output was
+  // stopped: a failed write is a failed output either way.
+  bool finishCardFile(bool stopped) {
+    const bool written = writePending();
     const bool flushed = dos::flushToDisk(cardFile_);
     dos::closeFile(cardFile_);
     cardFile_ = 0;
-    if (stopped) {
-      dos::deleteFile(unfinishedName());
-      return;
-    }
-    if (!flushed || !dos::replaceAtomically(unfinishedName(), request_.outputPath)) cannotWrite();
+    return putInPlace(stopped, written, flushed);
   }
 
+  // A text stream has no flush to disk of its own: the closed file is
+  // flushed through a handle.
+  bool finishTextFile(bool stopped) {
+    const bool written = text_->close();
+    text_.reset();
+    return putInPlace(stopped, written, stopped || flushedToDisk(unfinishedName()));
+  }
+
+  static bool flushedToDisk(const std::string& name) {
+    const dos::Handle handle = dos::openRead(name);
+    const bool flushed = handle != 0 && dos::flushToDisk(handle);
+    if (handle != 0) dos::closeFile(handle);
+    return flushed;
+  }
+
+  // The closed file takes its name, or is deleted when stopped.
+  bool putInPlace(bool stopped, bool written, bool flushed) {
+    if (stopped) {
+      dos::deleteFile(unfinishedName());
+      return written;
+    }
+    return written && flushed && dos::replaceAtomically(unfinishedName(), request_.outputPath);
+  }
+
+  // Card-file bytes go out a buffer at a time.
   void writeBytes(Record bytes) {
-    const int size = static_cast<int>(bytes.size());
-    if (dos::writeBytes(cardFile_, bytes.data(), size) != size) cannotWrite();
+    pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+    if (pending_.size() >= WriteBufferBytes && !writePending()) cannotWrite();
+  }
+
+  bool writePending() {
+    const int size = static_cast<int>(pending_.size());
+    const bool written = dos::writeBytes(cardFile_, pending_.data(), size) == size;
+    pending_.clear();
+    return written;
   }
 
   void writeText(const std::string& text) {
@@ -205,19 +254,21 @@ class Target {
 
   const OutputRequest& request_;
   dos::Handle cardFile_ = 0;
+  std::vector<std::uint8_t> pending_;  // card-file bytes not written yet
   std::unique_ptr<dos::TextStream> text_;
+  std::string block_;  // the text of one card
   PageFiller pages_;
 };
 
 // Every card in file order; true when Esc stopped the walk.
 bool writeAllCards(Target& target) {
   const int recordSize = cardFile.outline.recordSize;
+  cardfile::CardWalk walk;
   for (std::int32_t position = cardFile.firstCardOffset; position <= cardFile.endOffset - recordSize;
        position += recordSize) {
     if (console::pollKey() == console::Key::Esc) return true;
     cardFile.currentOffset = position;
-    cardfile::readCard(0);
-    target.writeCard();
+    target.writeCard(walk.currentCard());
   }
   return false;
 }
@@ -243,8 +294,7 @@ bool writeFoundCards(Target& target) {
     if (match.lastKey == console::Key::Esc) return true;
     if (console::pollKey() == console::Key::Esc) return true;
     if (match.column < 0) return !written && reportNothingFound();
-    cardfile::readCard(0);
-    target.writeCard();
+    target.writeCard(currentRecord());
   }
 }
 
@@ -269,8 +319,9 @@ void writeOutput(const OutputRequest& request, std::unique_ptr<dos::TextStream> 
   if (toFile) showWritingToFile(request.outputPath);
   target.writeHeader(readHeader());
   const bool stopped = request.selectCards ? writeFoundCards(target) : writeAllCards(target);
-  target.close(stopped);
+  const bool written = target.close(stopped);
   if (stopped && toFile) dos::deleteFile(request.outputPath);
+  if (!written) cannotWrite();
 }
 
 }  // namespace output

@@ -35,7 +35,7 @@ void initDrives(const fs::path& driveCHostDirectory, const std::string& driveSet
   // else is passed over. C: is always the directory the program runs in.
   for (const std::string& entry : splitAt(driveSetting, ':')) {
     if (entry.size() < 3 || entry[1] != '=' || entry[2] != '/') continue;
-    const char letter = upper(entry[0]);
+    const char letter = upperCaseLetter(entry[0]);
     if (letter < 'A' || letter > 'Z' || letter == 'C') continue;
     dosState.hostRoot[letter - 'A'] = hostDirectory(entry.substr(2));
   }

@@ -34,6 +34,9 @@ int openHost(const fs::path& path, int flags, mode_t mode = 0) {
   return fd;
 }
 
+// Create or truncate; never through a link.
+int createHost(const fs::path& path) { return openHost(path, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666); }
+
 // Renames without replacing: the kernel checks and renames in one step where
 // the file system can; otherwise a hard link (which also refuses an existing
 // name) and the removal of the old name; on file systems that have neither,
@@ -57,6 +60,29 @@ int descriptorOf(Handle handle) {
   return dosState.descriptors[index];
 }
 
+bool sameFile(const struct stat& info, const UtilityFile& file) {
+  struct stat own;
+  return fstat(file.file.get(), &own) == 0 && info.st_dev == own.st_dev && info.st_ino == own.st_ino;
+}
+
+// The note of the utility file whose identity `info` gives, if any.
+std::vector<UtilityFile>::iterator utilityNoteOf(const struct stat& info) {
+  auto& files = dosState.utilityFiles;
+  return std::find_if(files.begin(), files.end(), [&](const UtilityFile& file) { return sameFile(info, file); });
+}
+
+// A utility file renamed keeps its note, and its claim moves to its new
+// name.
+void followRenamedUtilityFile(const fs::path& path) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0) return;
+  const auto note = utilityNoteOf(info);
+  if (note == dosState.utilityFiles.end()) return;
+  note->claim.reset();
+  note->path = path;
+  note->claim = FileClaim::take(path);
+}
+
 Handle addHandle(int fd) {
   if (fd < 0) return 0;
   auto slot = std::find(dosState.descriptors.begin(), dosState.descriptors.end(), -1);
@@ -66,6 +92,18 @@ Handle addHandle(int fd) {
 }
 
 }  // namespace
+
+Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+Descriptor::~Descriptor() {
+  if (fd_ >= 0) ::close(fd_);
+}
 
 int openRetrying(const fs::path& path, int flags, mode_t mode) {
   int fd;
@@ -95,7 +133,28 @@ int openForReading(const std::string& name) {
 // existing "phone.edk" the file truncated for "PHONE.EDK".
 int openForWriting(const std::string& name) {
   const auto path = hostPath(name);
-  return path ? openHost(*path, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666) : -1;
+  return path ? createHost(*path) : -1;
+}
+
+int openUtilityForWriting(const std::string& name) {
+  const auto path = hostPath(name);
+  if (!path) return -1;
+  auto& files = dosState.utilityFiles;
+  std::erase_if(files, [&](const UtilityFile& file) { return file.path == *path; });
+  // Claimed before it exists, so that no other session ever sees it as
+  // left behind. A name another session holds is written all the same,
+  // as it always was.
+  std::optional<FileClaim> claim = FileClaim::take(*path);
+  const int fd = createHost(*path);
+  if (fd >= 0) files.push_back({*path, Descriptor(fcntl(fd, F_DUPFD_CLOEXEC, 0)), std::move(claim)});
+  return fd;
+}
+
+void forgetUtilityFile(const fs::path& path) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0) return;
+  const auto note = utilityNoteOf(info);
+  if (note != dosState.utilityFiles.end()) dosState.utilityFiles.erase(note);
 }
 
 void closeAllFiles() {
@@ -106,6 +165,54 @@ void closeAllFiles() {
 Handle openRead(const std::string& name) { return addHandle(openForReading(name)); }
 
 Handle createFile(const std::string& name) { return addHandle(openForWriting(name)); }
+
+Handle createUtilityFile(const std::string& name) { return addHandle(openUtilityForWriting(name)); }
+
+void removeUtilityFiles() {
+  for (const UtilityFile& file : dosState.utilityFiles) {
+    struct stat info;
+    if (lstat(file.path.c_str(), &info) == 0 && sameFile(info, file)) unlink(file.path.c_str());
+  }
+  dosState.utilityFiles.clear();
+}
+
+std::optional<LeftFile> leftByEndedSession(const std::string& name) {
+  const auto path = hostPath(name);
+  struct stat info;
+  if (!path || lstat(path->c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
+    return std::nullopt;
+  }
+  if (utilityNoteOf(info) != dosState.utilityFiles.end()) return std::nullopt;
+  const std::optional<FileClaim> claim = FileClaim::take(*path);
+  if (!claim || !claim->guards()) return std::nullopt;
+  return LeftFile{info.st_size, info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec};
+}
+
+NameStatus nameStatus(const std::string& name) {
+  const auto parsed = parseName(name);
+  if (!parsed) return NameStatus::CannotCreate;
+  const fs::path entry = lookedUpPathOf(*parsed);
+  if (entryExists(entry)) {
+    const int fd = openForReading(name);
+    if (fd < 0) return NameStatus::CannotOpen;
+    ::close(fd);
+    return NameStatus::Opens;
+  }
+  // A directory that a link takes out of the drive is no place for a file.
+  const bool reachable = hostPathOf(*parsed).has_value();
+  const fs::path directory = entry.parent_path();
+  if (!reachable || !isDirectory(directory) || faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    return NameStatus::CannotCreate;
+  }
+  return NameStatus::Missing;
+}
+
+bool isReadOnly(const std::string& name) {
+  const auto path = hostPath(name);
+  struct stat info;
+  if (!path || stat(path->c_str(), &info) != 0) return false;
+  return (info.st_mode & S_IWUSR) == 0 || faccessat(AT_FDCWD, path->c_str(), W_OK, AT_EACCESS) != 0;
+}
 
 int readBytes(Handle handle, void* buffer, int count) {
   const int fd = descriptorOf(handle);
@@ -156,7 +263,9 @@ void closeFile(Handle handle) {
 
 bool deleteFile(const std::string& name) {
   const auto path = hostPath(name);
-  return path && isRegularFile(*path) && unlink(path->c_str()) == 0;
+  if (!path || !isRegularFile(*path)) return false;
+  forgetUtilityFile(*path);
+  return unlink(path->c_str()) == 0;
 }
 
 bool renameFile(const std::string& from, const std::string& to) {
@@ -167,7 +276,9 @@ bool renameFile(const std::string& from, const std::string& to) {
   const auto sourcePath = hostPathOf(*source);
   const auto targetPath = hostPathOf(*target);
   if (!sourcePath || !targetPath || !entryExists(*sourcePath) || entryExists(*targetPath)) return false;
-  return renameNoReplace(*sourcePath, *targetPath);
+  if (!renameNoReplace(*sourcePath, *targetPath)) return false;
+  followRenamedUtilityFile(*targetPath);
+  return true;
 }
 
 std::string temporaryName() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform::dos {
@@ -21,6 +22,41 @@ bool flushToDisk(Handle handle);
 void closeFile(Handle handle);
 bool deleteFile(const std::string& name);
 bool renameFile(const std::string& from, const std::string& to);  // fails when `to` exists
+
+// Why a name does or does not open, for a message that says so.
+enum class NameStatus {
+  Opens,         // a file that opens for reading
+  CannotOpen,    // an entry that is there but does not open: a directory, a device or a pipe, a file
+                 // that may not be read, a link that leads out of the drive or to nothing
+  Missing,       // nothing is there, and a file can be created under the name
+  CannotCreate,  // nothing is there, and no file can be: no such drive or directory, a name DOS
+                 // refuses, a directory that may not be written
+};
+NameStatus nameStatus(const std::string& name);
+
+// True when the existing file may be read but not written: its owner has
+// taken its write permission away (the DOS read-only attribute), or this
+// user may not write it.
+bool isReadOnly(const std::string& name);
+
+// Utility files: what a session writes for its own use beside a card file
+// (NAME.$$$, the merge's and the sort's files, an output not yet complete).
+// One is noted from its creation until it is deleted or put in another
+// file's place (a rename takes the note along), so that the program's
+// clean-up can remove it and another session can tell that it is in use.
+Handle createUtilityFile(const std::string& name);  // as createFile, noted
+// Deletes every noted utility file that is still there.
+void removeUtilityFiles();
+
+// A file that an ended session may have left under `name`: a regular file
+// (not a link) of this user that no running session has noted as its
+// utility file. Nothing otherwise, and nothing where the system cannot
+// tell whether another session holds it.
+struct LeftFile {
+  std::int64_t length;
+  std::int64_t modifiedNs;  // the last change of its contents
+};
+std::optional<LeftFile> leftByEndedSession(const std::string& name);
 
 // "TMP", a decimal counter and ".$$$", naming no existing file in the
 // current directory.

@@ -55,7 +55,7 @@ std::optional<DosPath> parseName(const std::string& name) {
   result.drive = dosState.drive;
   std::string rest = name;
   if (name.size() >= 2 && name[1] == ':') {
-    const char letter = upper(name[0]);
+    const char letter = upperCaseLetter(name[0]);
     if (letter < 'A' || letter > 'Z') return std::nullopt;
     result.drive = letter - 'A';
     rest = name.substr(2);
@@ -76,12 +76,16 @@ std::optional<DosPath> parseName(const std::string& name) {
   return result;
 }
 
-std::optional<fs::path> hostPathOf(const DosPath& path) {
-  const fs::path& root = *dosState.hostRoot[path.drive];
-  fs::path result = root;
+fs::path lookedUpPathOf(const DosPath& path) {
+  fs::path result = *dosState.hostRoot[path.drive];
   for (const std::string& component : path.components)
     result /= findEntry(result, component).value_or(component);
-  if (!liesWithin(result, root)) return std::nullopt;
+  return result;
+}
+
+std::optional<fs::path> hostPathOf(const DosPath& path) {
+  fs::path result = lookedUpPathOf(path);
+  if (!liesWithin(result, *dosState.hostRoot[path.drive])) return std::nullopt;
   return result;
 }
 

@@ -10,11 +10,39 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/file_claim.h"
 
 namespace platform::dos {
+
+// A host descriptor, closed with its owner.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&& other) noexcept;
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor();
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// A utility file this session made and still has under its name
+// (dos_files.cpp). A descriptor of its own keeps the file's identity: while
+// it is open the file's inode number cannot go to another file, so nothing
+// else is ever removed in its place. The claim tells other sessions that
+// the file is in use.
+struct UtilityFile {
+  std::filesystem::path path;
+  Descriptor file;
+  std::optional<FileClaim> claim;
+};
 
 // The layer's whole state; initDrives starts it afresh.
 struct DosState {
@@ -24,13 +52,13 @@ struct DosState {
   int drive = 2;
   std::vector<int> descriptors;  // index handle - FirstHandle (dos_files.cpp); -1 when free
   unsigned temporaryCounter = 0;
+  std::vector<UtilityFile> utilityFiles;
 };
 
 extern DosState dosState;
 
 // dos_names.cpp
 
-char upper(char c);
 bool sameIgnoringCase(const std::string& a, const std::string& b);
 // The pieces of `text` between separators, empty ones included.
 std::vector<std::string> splitAt(const std::string& text, char separator);
@@ -57,6 +85,9 @@ std::optional<DosPath> parseName(const std::string& name);
 // The host path of a parsed name; empty when links would take it outside
 // its drive's directory.
 std::optional<std::filesystem::path> hostPathOf(const DosPath& path);
+// The same path looked up without that check, to tell an entry that is
+// there but out of reach from one that is not there at all.
+std::filesystem::path lookedUpPathOf(const DosPath& path);
 
 bool entryExists(const std::filesystem::path& path);  // links not followed
 bool isRegularFile(const std::filesystem::path& path);
@@ -70,6 +101,12 @@ bool writeAll(int fd, const char* data, std::size_t count);
 // Host descriptors of regular files only; -1 on failure.
 int openForReading(const std::string& name);
 int openForWriting(const std::string& name);
+// openForWriting for a utility file, which is noted until it is deleted
+// or put in another file's place.
+int openUtilityForWriting(const std::string& name);
+// Ends the note of the utility file now at `path` (after a rename that put
+// it in another file's place).
+void forgetUtilityFile(const std::filesystem::path& path);
 void closeAllFiles();
 
 // dos_text.cpp

@@ -26,7 +26,7 @@ std::string patternForm(const std::string& pattern) {
         field.resize(width, '?');
         break;
       }
-      field += upper(c);
+      field += upperCaseLetter(c);
     }
     field.resize(width, ' ');
     form += field;

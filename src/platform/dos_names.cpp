@@ -19,12 +19,12 @@ bool dosNameCharacter(char c) {
 
 }  // namespace
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char upperCaseLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (upper(a[i]) != upper(b[i])) return false;
+    if (upperCaseLetter(a[i]) != upperCaseLetter(b[i])) return false;
   return true;
 }
 
@@ -63,7 +63,7 @@ bool validShortName(const std::string& name) {
 }
 
 void upperCaseLetters(std::span<char> text) {
-  for (char& c : text) c = upper(c);
+  for (char& c : text) c = upperCaseLetter(c);
 }
 
 std::string upperCaseName(std::string name) {

@@ -7,6 +7,7 @@
 namespace platform::dos {
 
 // Upper case as DOS has it: a to z only, other bytes as they are.
+char upperCaseLetter(char c);
 void upperCaseLetters(std::span<char> text);
 // A name in upper case as DOS writes it.
 std::string upperCaseName(std::string name);

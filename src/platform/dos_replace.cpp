@@ -82,6 +82,7 @@ bool replaceKeepingBackup(const std::string& newFile, const std::string& target,
   if (keepAsBackup(*targetPath, *backupPath)) flushDirectoryOf(*backupPath);
   reached(ReplaceStep::BackupKept);
   if (std::rename(newPath->c_str(), targetPath->c_str()) != 0) return false;
+  forgetUtilityFile(*targetPath);
   reached(ReplaceStep::NewFileInPlace);
   flushDirectoryOf(*targetPath);
   reached(ReplaceStep::DirectoryFlushed);
@@ -93,6 +94,7 @@ bool replaceAtomically(const std::string& newFile, const std::string& target) {
   const auto targetPath = hostPath(target);
   if (!newPath || !targetPath) return false;
   if (std::rename(newPath->c_str(), targetPath->c_str()) != 0) return false;
+  forgetUtilityFile(*targetPath);
   flushDirectoryOf(*targetPath);
   return true;
 }

@@ -14,6 +14,9 @@ namespace platform::dos {
 namespace {
 
 constexpr std::size_t StreamBufferSize = 4096;
+// Text goes out in writes of about this size: a failed write shows when the
+// buffer is written, at the latest when the stream is closed.
+constexpr std::size_t WriteBufferSize = 64 * 1024;
 constexpr char EndOfText = 0x1A;  // Ctrl-Z ends a text file in DOS text mode
 
 // Writes to a pipe with SIGPIPE blocked, so a printer command that stops
@@ -39,16 +42,18 @@ bool writeToPipe(int fd, const char* data, std::size_t count) {
 
 class TextWriter final : public TextStream {
  public:
-  TextWriter(int fd, pid_t child) : fd_(fd), child_(child) {}
+  TextWriter(int fd, pid_t child) : fd_(fd), child_(child) { buffer_.reserve(WriteBufferSize); }
   ~TextWriter() override { close(); }
 
   bool write(const std::string& text) override {
     if (fd_ < 0) return false;
-    for (char c : text) {
-      if (c == '\n') buffer_ += '\r';
-      buffer_ += c;
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+      buffer_.append(text, from, end - from);
+      buffer_ += "\r\n";
     }
-    if (buffer_.size() >= StreamBufferSize) flush();
+    buffer_.append(text, from);
+    if (buffer_.size() >= WriteBufferSize) flush();
     return ok_;
   }
 
@@ -170,6 +175,12 @@ std::unique_ptr<TextStream> openTextRead(const std::string& name) {
   const int fd = openForReading(name);
   if (fd < 0) return nullptr;
   return std::make_unique<TextReader>(fd);
+}
+
+std::unique_ptr<TextStream> createTextUtilityFile(const std::string& name) {
+  const int fd = openUtilityForWriting(name);
+  if (fd < 0) return nullptr;
+  return std::make_unique<TextWriter>(fd, -1);
 }
 
 }  // namespace platform::dos

@@ -18,5 +18,7 @@ class TextStream {
 };
 std::unique_ptr<TextStream> openTextWrite(const std::string& name);
 std::unique_ptr<TextStream> openTextRead(const std::string& name);
+// A new text file noted as a utility file (see createUtilityFile).
+std::unique_ptr<TextStream> createTextUtilityFile(const std::string& name);
 
 }  // namespace platform::dos

@@ -22,6 +22,8 @@ class FileClaim {
 
   // True when this claim is on the file at `hostPath`.
   bool isFor(const std::filesystem::path& hostPath) const;
+  // False for the empty claim of a system that offers none.
+  bool guards() const { return socket_ >= 0; }
 
   FileClaim(FileClaim&& other) noexcept;
   FileClaim& operator=(FileClaim&& other) noexcept;

@@ -1,13 +1,14 @@
 #include "search/search.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "cardfile/card_walk.h"
 #include "cardfile/current_file.h"
 #include "cardfile/tags.h"
 #include "cardform/card_view.h"
@@ -21,17 +22,77 @@ namespace search {
 
 SearchSettings searchSettings;
 
+namespace {
+
+constexpr int NotFound = -1;
+
+// Finds the search text in a line whose bytes are folded as they are read
+// (a to z taken as upper case) when the search does not heed case; the
+// line itself is only read. Horspool's skips: after a window whose last
+// byte is not in the text, the next window starts past it. The skip table
+// is indexed by the line's bytes as stored and gives 0 where the folded
+// byte is the text's last one, where a window is compared.
+class LineMatcher {
+ public:
+  LineMatcher(std::string_view text, bool foldCase) : text_(text) {
+    for (int c = 0; c < 256; ++c) {
+      fold_[c] = static_cast<char>(foldCase ? platform::dos::upperCaseLetter(static_cast<char>(c)) : c);
+    }
+    if (text_.empty()) return;
+    std::array<std::size_t, 256> shift;  // by folded byte
+    shift.fill(text_.size());
+    for (std::size_t i = 0; i + 1 < text_.size(); ++i) shift[byte(text_[i])] = text_.size() - 1 - i;
+    for (int c = 0; c < 256; ++c) {
+      const char folded = fold_[c];
+      skip_[c] = folded == text_.back() ? 0 : shift[byte(folded)];
+    }
+    lastShift_ = shift[byte(text_.back())];
+  }
+
+  std::size_t length() const { return text_.size(); }
+
+  // The offset of the first occurrence in `line`, or NotFound.
+  int find(std::string_view line) const {
+    if (text_.empty()) return 0;
+    const std::size_t last = text_.size() - 1;
+    for (std::size_t at = 0; at + last < line.size();) {
+      const std::size_t skip = skip_[byte(line[at + last])];
+      if (skip != 0) {
+        at += skip;
+        continue;
+      }
+      if (matchesAt(line, at)) return static_cast<int>(at);
+      at += lastShift_;
+    }
+    return NotFound;
+  }
+
+ private:
+  static std::uint8_t byte(char c) { return static_cast<std::uint8_t>(c); }
+
+  bool matchesAt(std::string_view line, std::size_t at) const {
+    for (std::size_t i = 0; i < text_.size(); ++i) {
+      if (fold_[byte(line[at + i])] != text_[i]) return false;
+    }
+    return true;
+  }
+
+  std::string_view text_;
+  std::array<char, 256> fold_;
+  std::array<std::size_t, 256> skip_{};
+  std::size_t lastShift_ = 1;
+};
+
+}  // namespace
+
 int matchOffset(std::string_view matchText, std::string_view lineText) {
-  const auto at = lineText.find(matchText);
-  return at == std::string_view::npos ? -1 : static_cast<int>(at);
+  return LineMatcher(matchText, false).find(lineText);
 }
 
 namespace {
 
 using cardfile::cardFile;
 using console::screen;
-
-constexpr int NotFound = -1;
 
 constexpr std::string_view SearchingMessage =
     "                         ...Searching...                          ";
@@ -57,22 +118,22 @@ void startAtFileEnd() {
                                                    : cardFile.firstCardOffset;
 }
 
-// A card line in the card buffer as stored: up to its NUL, never past the
-// card's width.
-std::span<char> storedLine(int line) {
-  const cardfile::CardOutline& o = cardFile.outline;
-  char* start = reinterpret_cast<char*>(cardFile.cardBuffer.data()) + line * o.lineBytes;
-  return {start, std::find(start, start + o.lineBytes - 1, '\0')};
-}
+using Card = std::span<const std::uint8_t>;
 
-// Compares one line of the card buffer, upper-cased there first unless the
-// search heeds case. A line the card does not have (a chosen line kept from
+// Compares one line of the card. The stored text ends at the line's NUL,
+// or at the card's width: the line is searched over its whole width, and
+// the first hit counts when it ends within the stored text (any later one
+// would end later). A line the card does not have (a chosen line kept from
 // a file with more lines) never matches.
-int compareLine(int line) {
+int compareLine(const LineMatcher& matcher, Card card, int line) {
   if (line < 0 || line >= cardFile.outline.lineCount) return NotFound;
-  const std::span<char> text = storedLine(line);
-  if (!searchSettings.caseSensitive) platform::dos::upperCaseLetters(text);
-  return matchOffset(searchSettings.matchText, std::string_view(text.data(), text.size()));
+  const std::size_t width = static_cast<std::size_t>(cardFile.outline.lineBytes - 1);
+  const char* start = reinterpret_cast<const char*>(card.data()) + line * cardFile.outline.lineBytes;
+  const int column = matcher.find({start, width});
+  if (column == NotFound) return NotFound;
+  const void* nul = std::memchr(start, '\0', width);
+  const std::size_t stored = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - start) : width;
+  return column + matcher.length() <= stored ? column : NotFound;
 }
 
 struct Hit {
@@ -80,38 +141,44 @@ struct Hit {
   int line;
 };
 
-std::optional<Hit> findInCard() {
+std::optional<Hit> findInCard(const LineMatcher& matcher, Card card) {
   const SearchSettings& s = searchSettings;
   if (s.scope != SearchScope::WholeText) {
     const int line = s.scope == SearchScope::ChosenLine ? s.chosenLine : 0;
-    const int column = compareLine(line);
+    const int column = compareLine(matcher, card, line);
     if (column == NotFound) return std::nullopt;
     return Hit{column, line};
   }
   for (int line = 0; line < cardFile.outline.lineCount; ++line) {
-    const int column = compareLine(line);
+    const int column = compareLine(matcher, card, line);
     if (column != NotFound) return Hit{column, line};
   }
   return std::nullopt;
 }
 
-// Reads no card and polls no key: the tags are in memory.
+// Polls no key and reads only the card found: the tags are in memory.
 Match walkTaggedCards() {
   for (; atCard(); stepPosition()) {
-    if (cardfile::isTagged(cardfile::cardNumber())) return {0, 0, console::Key::None};
+    if (!cardfile::isTagged(cardfile::cardNumber())) continue;
+    cardfile::readCard(0);
+    return {0, 0, console::Key::None};
   }
   return {NotFound, 0, console::Key::None};
 }
 
 // Reads card after card and polls the keyboard before each, so Esc stops
-// the walk at once; other keys pressed meanwhile are dropped.
+// the walk at once; other keys pressed meanwhile are dropped. Only a found
+// card goes into the card buffer.
 Match walkCardText() {
   Match result{NotFound, 0, console::Key::None};
+  const LineMatcher matcher(searchSettings.matchText, !searchSettings.caseSensitive);
+  cardfile::CardWalk walk(searchSettings.backward ? cardfile::WalkDirection::Backward
+                                                  : cardfile::WalkDirection::Forward);
   for (;;) {
     result.lastKey = console::pollKey();
     if (result.lastKey == console::Key::Esc || !atCard()) return result;
-    cardfile::readCard(0);
-    if (const std::optional<Hit> hit = findInCard()) {
+    if (const std::optional<Hit> hit = findInCard(matcher, walk.currentCard())) {
+      walk.readCurrentCard();
       result.column = hit->column;
       result.line = hit->line;
       return result;
@@ -207,7 +274,7 @@ Outcome searchOnce(bool stepFirst, SearchPlace place) {
     reportIfNothingFound(match);
     return Outcome::NothingShown;
   }
-  showCurrentCard();
+  cardform::showCard();
   if (highlightsHit(place)) highlightMatch(match);
   return Outcome::CardShown;
 }

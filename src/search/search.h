@@ -64,9 +64,9 @@ struct Match {
 // Walks the cards with the current settings from the current card (or,
 // with stepFirst, from the next one in the search direction; with option A
 // and no stepFirst, from the first or last card), never past either end.
-// A found card is current and in the card buffer, whose compared lines may
-// be upper-cased: read it again before showing it. Otherwise the current
-// position is wherever the walk stopped, for the caller to put back.
+// A found card is current and in the card buffer as stored. Otherwise the
+// current position is wherever the walk stopped, for the caller to put
+// back.
 Match findMatch(bool stepFirst);
 
 // Offset of the first occurrence of matchText in lineText, or -1.

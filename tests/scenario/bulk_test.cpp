@@ -174,7 +174,8 @@ TEST(FileDeletionScenario, DeletesTheCurrentFileOnlyOnYes) {
     const Bytes cards = cardFileBytes(defaultDesign(), numberedCards(2));
     s.writeFile("CARDS.EDK", cards);
     s.writeFile("CARDS.BAK", cards);
-    s.writeFile("CARDS.$$$", cards);
+    // Not what a save writes, so loading the file leaves it alone too.
+    s.writeFile("CARDS.$$$", {'n', 'o', 't', 'e', 's'});
     s.run({"cards"}, c.keys);
     const std::size_t question = waitForLastKey(c.keys);
     EXPECT_EQ(s.rowAtWait(question, 0).substr(10, 66),

@@ -1,6 +1,8 @@
 // Typing a file name at the prompt, the question whether to create a file
 // that does not exist, and Esc bringing back the file loaded before.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -75,6 +77,8 @@ TEST(FileEntryNames, TypedNamesBecomeFullNames) {
 TEST(FileEntryNames, NameThatDoesNotOpenAsksWhetherToCreateIt) {
   Scenario s;
   std::filesystem::create_directories(s.directory() / "INDEX");
+  std::filesystem::create_directories(s.directory() / "B");
+  platform::dos::initDrives(s.directory(), "B=" + (s.directory() / "B").string());
   enterNameInIndex(s, "B:FILE{Enter}");
   EXPECT_EQ(s.text(10, 1, 66), "B:\\FILE.EDK does not exist. Create a new file (Y/N)?              ");
   EXPECT_TRUE(s.attributesAre(10, 1, 66, 0x0E));
@@ -169,6 +173,81 @@ TEST(FileEntryLoad, NamedFileThatDoesNotOpenAsksWhetherToCreateIt) {
 }  // namespace
 
 namespace {
+
+// --- Names that are there but do not open, names that cannot be made ------
+
+// The notice the name entry showed before its last wait, and whether the
+// name prompt came back after it.
+void expectNoticeThenNamePrompt(const Scenario& s, const std::string& notice, const std::string& what) {
+  ASSERT_GE(s.host.waits.size(), 2u) << what;
+  EXPECT_EQ(s.rowAtWait(s.host.waits.size() - 2, 0).substr(10, 66), notice + std::string(66 - notice.size(), ' '))
+      << what;
+  EXPECT_EQ(s.rowAtWait(s.host.waits.size() - 2, 24).substr(10, 66), " Esc=quit" + std::string(57, ' ')) << what;
+  EXPECT_EQ(lastWaitRow(s, 0), NamePrompt) << what;
+  EXPECT_EQ(lastWaitRow(s, 1), std::string(66, ' ')) << what << ": no create question";
+  EXPECT_FALSE(cardfile::cardFile.loaded) << what;
+}
+
+TEST(FileEntryNames, ANameThatIsThereButDoesNotOpenIsSaidSo) {
+  struct Case {
+    const char* what;
+    void (*make)(const std::filesystem::path& drive, const std::filesystem::path& outside);
+  };
+  const Case cases[] = {
+      {"a directory", [](const auto& drive, const auto&) { std::filesystem::create_directory(drive / "T.EDK"); }},
+      {"a pipe", [](const auto& drive, const auto&) { ASSERT_EQ(mkfifo((drive / "T.EDK").c_str(), 0600), 0); }},
+      {"a link out of the drive",
+       [](const auto& drive, const auto& outside) { std::filesystem::create_symlink(outside, drive / "T.EDK"); }},
+      {"a link to nothing", [](const auto& drive, const auto&) {
+         std::filesystem::create_symlink(drive / "GONE.EDK", drive / "T.EDK");
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const bool fromCommandLine : {false, true}) {
+      Scenario s;
+      const std::filesystem::path outside = s.directory().string() + "-outside.edk";
+      s.writeFile("../" + outside.filename().string(), cardFileBytes(defaultDesign(), numberedCards(1)));
+      c.make(s.directory(), outside);
+      if (fromCommandLine) {
+        s.run({"t"}, "x");
+      } else {
+        s.run({}, "t{Enter}x");
+      }
+      expectNoticeThenNamePrompt(s, "C:\\T.EDK cannot be opened.", c.what);
+      std::filesystem::remove(outside);
+    }
+  }
+  if (geteuid() == 0) return;  // the superuser reads every file
+  Scenario s;
+  writeCards(s, "T.EDK");
+  std::filesystem::permissions(s.directory() / "T.EDK", std::filesystem::perms::owner_write);
+  s.run({}, "t{Enter}x");
+  expectNoticeThenNamePrompt(s, "C:\\T.EDK cannot be opened.", "a file that may not be read");
+}
+
+TEST(FileEntryNames, ANameThatCannotBeCreatedIsSaidSoBeforeTheDesigner) {
+  struct Case {
+    const char* typed;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"x\\t", "C:\\X\\T.EDK cannot be created."},       // no such directory
+      {"phone\\t", "C:\\PHONE\\T.EDK cannot be created."},  // a file where the directory should be
+      {"b:t", "B:\\T.EDK cannot be created."},              // no such drive
+      {"a*b", "C:\\A*B.EDK cannot be created."},            // a name DOS refuses
+  };
+  for (const Case& c : cases) {
+    Scenario s;
+    writeCards(s, "PHONE");
+    s.run({}, std::string(c.typed) + "{Enter}x");
+    expectNoticeThenNamePrompt(s, c.notice, c.typed);
+  }
+  Scenario s;
+  writeCards(s, "PHONE.EDK");
+  s.run({"phone"}, "{PgDn}{F3}x\\t{Enter}x{Esc}");
+  EXPECT_EQ(cardfile::cardFile.fileName, "C:\\PHONE.EDK") << "Esc then keeps the file loaded before";
+  EXPECT_EQ(s.text(25, 3, 6), "Card 2");
+}
 
 TEST(FileEntryNames, DriveLetterWithoutADirectoryMeansItsRoot) {
   support::Scenario s;

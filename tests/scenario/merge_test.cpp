@@ -66,6 +66,19 @@ std::string fixedFieldText(const Cards& cards, std::size_t lines, std::size_t wi
   return text;
 }
 
+// The Index Card layout with labels, as the output writes it with no
+// blank lines: "label : text" for each line of a three-line card.
+std::string labelledText(const Cards& cards, std::size_t width) {
+  const char* const labels[] = {"     Name    ", "   Address   ", "    Phone    "};
+  std::string text;
+  for (const CardLines& card : cards) {
+    for (std::size_t line = 0; line < 3; ++line) {
+      text += labels[line] + std::string(" : ") + padded(card[line], width) + "\r\n";
+    }
+  }
+  return text;
+}
+
 void expectNoUtilityFiles(const Scenario& s, const std::string& what) {
   for (const char* name : UtilityFiles) EXPECT_FALSE(s.fileExists(name)) << what << ": " << name;
 }
@@ -169,6 +182,7 @@ TEST(MergeScenario, TextFilesMergeWithTheirLinesPerRecord) {
   const Cards narrow{{"Baker", "1 High St", "x"}, {"Cole"}};
   const Cards afterAdams{{"Adams"}, {"Baker", "1 High St", "", "", "", "", "555-0101"}, {"Cole"}};
   const Cards narrowAfterAdams{{"Adams"}, {"Baker", "1 High St", "x"}, {"Cole"}};
+  const Cards labelled{{"Zed", "1 Long Road", "555-0199"}, {"Young", "", "555-0100"}};
   const Case cases[] = {
       {"Index Card, 16 lines and a blank line: 17", defaultDesign(Name), indexCardText(cards, 16, 50, 1),
        "17{Enter}", afterAdams},
@@ -183,6 +197,17 @@ TEST(MergeScenario, TextFilesMergeWithTheirLinesPerRecord) {
        "Baker\r\n1 High St\r\nx\r\nCole\r\n\r\n\r\nDavis\r\n\r\n", "3{Enter}", narrowAfterAdams},
       {"lines past the card's last line are read and dropped", design(Name, 3, 30),
        "Baker\n1 High St\nx\ndropped\nCole\n\n\nalso dropped\n", "4{Enter}", narrowAfterAdams},
+      // "label : text" lines are longer than the card's own: each is cut to
+      // one card line.
+      {"Index Card with labels: 3", design(Basic, 3, 40), labelledText(labelled, 40), "3{Enter}",
+       {{"Adams"},
+        {"     Name     : Zed", "   Address    : 1 Long Road", "    Phone     : 555-0199"},
+        {"     Name     : Young", "   Address    :", "    Phone     : 555-0100"}}},
+      // A long line spills only into card lines the record's later lines
+      // leave free.
+      {"a record of fewer lines than the card: 2", design(Basic, 3, 40),
+       std::string(50, 'A') + std::string(50, 'B') + std::string(10, 'C') + "\r\nsecond\r\n", "2{Enter}",
+       {{"Adams"}, {std::string(40, 'A'), std::string(40, 'B'), "second"}}},
   };
   for (const Case& c : cases) {
     Scenario s;

@@ -2,7 +2,6 @@
 // the card file holds when a save fails or the program is killed halfway.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include "files/file_entry.h"
 #include "platform/dos_replace.h"
 #include "support/card_files.h"
+#include "support/child_process.h"
 #include "support/scenario.h"
 #include "support/screen_text.h"
 
@@ -27,7 +27,10 @@ namespace {
 
 using support::CardLines;
 using support::cardFileBytes;
+using support::ChildOutcome;
 using support::defaultDesign;
+using support::inChild;
+using support::limitFileSize;
 using support::padded;
 using support::Scenario;
 using support::shownCardNumber;
@@ -328,32 +331,6 @@ TEST(SavingScenario, LargeRecordsArePlacedAcrossChunkBorders) {
 // Failures and kills. Each runs in a child process, which reports back
 // through a pipe and never returns into the test.
 
-struct ChildOutcome {
-  int status;
-  std::string report;
-};
-
-ChildOutcome inChild(const std::function<std::string()>& body) {
-  int ends[2];
-  if (pipe(ends) != 0) return {-1, "no pipe"};
-  const pid_t child = fork();
-  if (child == 0) {
-    close(ends[0]);
-    const std::string report = body();
-    [[maybe_unused]] const ssize_t written = write(ends[1], report.data(), report.size());
-    _exit(0);
-  }
-  close(ends[1]);
-  std::string report;
-  char buffer[256];
-  ssize_t got;
-  while ((got = read(ends[0], buffer, sizeof buffer)) > 0) report.append(buffer, static_cast<std::size_t>(got));
-  close(ends[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return {status, report};
-}
-
 const Cards OldCards = {{"Adams"}, {"Cole"}, {"Drew"}};
 const CardLines SavedCard = {"Baker"};
 const Cards NewCards = {{"Adams"}, {"Baker"}, {"Cole"}, {"Drew"}};
@@ -362,12 +339,6 @@ const Cards NewCards = {{"Adams"}, {"Baker"}, {"Cole"}, {"Drew"}};
 std::string fatalPrompt(const Scenario& s) {
   if (!s.exited() || s.host.waits.empty()) return "the program did not end";
   return s.rowAtWait(s.host.waits.size() - 1, 0).substr(10, 66);
-}
-
-void limitFileSize(rlim_t bytes) {
-  signal(SIGXFSZ, SIG_IGN);
-  const rlimit limit{bytes, bytes};
-  setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 TEST(SavingFaults, FailuresEndWithTheirCodeAndKeepTheFiles) {

@@ -43,7 +43,9 @@ TEST(UnsavedChanges, QuitAsksAndEachAnswerDoesWhatItSays) {
     EXPECT_EQ(s.rowAtWait(question, 24).substr(10, 10), " Esc=quit ") << c.answer;
     EXPECT_EQ(s.exited(), c.exits) << c.answer;
     EXPECT_EQ(s.readFile("CARDS.EDK"), cardFileBytes(defaultDesign(), c.fileAfter)) << c.answer;
-    if (!c.exits) EXPECT_EQ(s.text(25, 3, 5), "Baker") << "the text stays on the form";
+    if (!c.exits) {
+      EXPECT_EQ(s.text(25, 3, 5), "Baker") << "the text stays on the form";
+    }
   }
 }
 

@@ -312,6 +312,64 @@ TEST_F(DosFiles, ReplaceKeepsTheOldVersionAsBackup) {
   EXPECT_EQ(get(root_ / "NEW.EDK"), "fresh");
 }
 
+// The clean-up removes a utility file only while the file under its name
+// is still the one this session made: after a rename the note follows it,
+// and once it is deleted or has taken another file's place there is
+// nothing left to remove.
+TEST_F(DosFiles, UtilityFilesAreRemovedOnlyWhileTheyAreStillTheirOwn) {
+  for (const char* name : {"KEPT.$$$", "MOVED.$$$", "DELETED.$$$", "PLACED.$$$", "SWAPPED.$$$"}) {
+    const dos::Handle handle = dos::createUtilityFile(name);
+    ASSERT_NE(handle, 0) << name;
+    dos::closeFile(handle);
+  }
+  auto text = dos::createTextUtilityFile("TEXT.$$$");
+  ASSERT_TRUE(text);
+  ASSERT_TRUE(text->close());
+  ASSERT_TRUE(dos::renameFile("MOVED.$$$", "SORTED.$$$"));
+  ASSERT_TRUE(dos::deleteFile("DELETED.$$$"));
+  put(root_ / "DELETED.$$$", "the user's own");
+  ASSERT_TRUE(dos::replaceAtomically("PLACED.$$$", "OUT.PRN"));
+  fs::remove(root_ / "SWAPPED.$$$");
+  put(root_ / "SWAPPED.$$$", "another file under the name");
+  dos::Handle plain = dos::createFile("PLAIN.$$$");
+  dos::closeFile(plain);
+
+  dos::removeUtilityFiles();
+  EXPECT_EQ(entries(root_), (std::set<std::string>{"DELETED.$$$", "OUT.PRN", "PLAIN.$$$", "SWAPPED.$$$"}));
+}
+
+// What stands under a name that does not open, for the message that says so.
+TEST_F(DosFiles, NameStatusTellsMissingFromUnopenableAndUncreatable) {
+  put(root_ / "CARD.EDK", "x");
+  put(root_ / "FILE", "x");
+  put(scratch_ / "outside" / "SECRET.EDK", "x");
+  fs::create_directories(root_ / "DIR.EDK");
+  fs::create_directories(root_ / "SUB");
+  ASSERT_EQ(mkfifo((root_ / "PIPE.EDK").c_str(), 0600), 0);
+  fs::create_symlink(scratch_ / "outside" / "SECRET.EDK", root_ / "OUT.EDK");
+  fs::create_symlink(root_ / "GONE.EDK", root_ / "DANGLING.EDK");
+  fs::create_directory_symlink(scratch_ / "outside", root_ / "AWAY");
+  using dos::NameStatus;
+  const std::pair<const char*, NameStatus> cases[] = {
+      {"C:\\CARD.EDK", NameStatus::Opens},           {"card.edk", NameStatus::Opens},
+      {"C:\\DIR.EDK", NameStatus::CannotOpen},       {"PIPE.EDK", NameStatus::CannotOpen},
+      {"OUT.EDK", NameStatus::CannotOpen},             {"DANGLING.EDK", NameStatus::CannotOpen},
+      {"AWAY\\SECRET.EDK", NameStatus::CannotOpen},  {"NEW.EDK", NameStatus::Missing},
+      {"SUB\\NEW.EDK", NameStatus::Missing},         {"NODIR\\NEW.EDK", NameStatus::CannotCreate},
+      {"FILE\\NEW.EDK", NameStatus::CannotCreate},   {"AWAY\\NEW.EDK", NameStatus::CannotCreate},
+      {"B:\\NEW.EDK", NameStatus::CannotCreate},     {"A*B.EDK", NameStatus::CannotCreate},
+  };
+  for (const auto& [name, status] : cases) EXPECT_EQ(dos::nameStatus(name), status) << name;
+}
+
+TEST_F(DosFiles, AFileWithoutItsOwnersWritePermissionIsReadOnly) {
+  put(root_ / "CARD.EDK", "x");
+  EXPECT_FALSE(dos::isReadOnly("CARD.EDK"));
+  fs::permissions(root_ / "CARD.EDK", fs::perms::owner_write, fs::perm_options::remove);
+  EXPECT_TRUE(dos::isReadOnly("CARD.EDK")) << "also for the superuser, who may write it all the same";
+  EXPECT_FALSE(dos::isReadOnly("MISSING.EDK"));
+}
+
 // ---------------------------------------------------------------------------
 // Text streams
 

@@ -1,0 +1,36 @@
+#include "support/child_process.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace support {
+
+ChildOutcome inChild(const std::function<std::string()>& body) {
+  int ends[2];
+  if (pipe(ends) != 0) return {-1, "no pipe"};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ends[0]);
+    const std::string report = body();
+    [[maybe_unused]] const ssize_t written = write(ends[1], report.data(), report.size());
+    _exit(0);
+  }
+  close(ends[1]);
+  std::string report;
+  char buffer[256];
+  ssize_t got;
+  while ((got = read(ends[0], buffer, sizeof buffer)) > 0) report.append(buffer, static_cast<std::size_t>(got));
+  close(ends[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return {status, report};
+}
+
+void limitFileSize(rlim_t bytes) {
+  signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{bytes, bytes};
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+}  // namespace support
