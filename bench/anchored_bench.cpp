@@ -2,7 +2,8 @@
 // path on the 30,000-card Name file (about 24 MB) and, in the same
 // iteration, a Unix command doing the same disk work, and reports the ratio.
 // The goals: search 2x grep, output 2x cp, deletion 1.5x and a save 1.3x a
-// flushed dd copy, merge 2x sort of the same lines.
+// flushed dd copy, merge 2x sort of the same lines (3x for an input of
+// 30,000 cards, which takes the sort several passes).
 //
 //   build/everdeck_bench --benchmark_filter=Anchored
 #include <algorithm>
@@ -107,11 +108,12 @@ void BM_Anchored_DeleteTaggedCards(benchmark::State& state) {
 }
 BENCHMARK(BM_Anchored_DeleteTaggedCards)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 
-// F4 of IN.EDK, 800 cards in reverse order, into a file of `currentCards`
-// cards whose keys interleave with them; the anchor sorts the lines of both.
-void mergeInto(benchmark::State& state, int currentCards) {
+// F4 of IN.EDK, `inputCards` cards in reverse order, into a file of
+// `currentCards` cards whose keys interleave with them; the anchor sorts the
+// lines of both.
+void mergeInto(benchmark::State& state, int inputCards, int currentCards) {
   const std::vector<support::CardLines> current = bench::nameCards(currentCards, 10, 10);
-  std::vector<support::CardLines> input = bench::nameCards(800, 5, currentCards / 800 * 10);
+  std::vector<support::CardLines> input = bench::nameCards(inputCards, 5, currentCards / inputCards * 10);
   std::reverse(input.begin(), input.end());
   support::Scenario s;
   bench::writeFlushed(s, "IN.EDK", support::cardFileBytes(support::defaultDesign(), input));
@@ -130,15 +132,21 @@ void mergeInto(benchmark::State& state, int currentCards) {
       restoreFromBackup(s);
     }
   });
-  state.SetLabel("800 into " + std::to_string(currentCards));
+  state.SetLabel(std::to_string(inputCards) + " into " + std::to_string(currentCards));
   times.report();
 }
 
-void BM_Anchored_Merge800Into800(benchmark::State& state) { mergeInto(state, 800); }
+void BM_Anchored_Merge800Into800(benchmark::State& state) { mergeInto(state, 800, 800); }
 BENCHMARK(BM_Anchored_Merge800Into800)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 
-void BM_Anchored_Merge800Into30000(benchmark::State& state) { mergeInto(state, bench::LargeFileCards); }
+void BM_Anchored_Merge800Into30000(benchmark::State& state) { mergeInto(state, 800, bench::LargeFileCards); }
 BENCHMARK(BM_Anchored_Merge800Into30000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+
+// An input of 375 runs of the sort, merged in three passes.
+void BM_Anchored_Merge30000Into30000(benchmark::State& state) {
+  mergeInto(state, bench::LargeFileCards, bench::LargeFileCards);
+}
+BENCHMARK(BM_Anchored_Merge30000Into30000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 
 // F2 of a card typed over card 29,999 (the file keeps its size).
 void BM_Anchored_SaveOneCard(benchmark::State& state) {

@@ -18,6 +18,10 @@ have clang++ || need+=(clang)
 have_pkg libgtest-dev || need+=(libgtest-dev)
 have_pkg libgmock-dev || need+=(libgmock-dev)
 have_pkg libbenchmark-dev || need+=(libbenchmark-dev)
+# the formats of export and import: CSV, JSON; a vCard reader for the tests
+have_pkg libcsv-dev || need+=(libcsv-dev)
+have_pkg nlohmann-json3-dev || need+=(nlohmann-json3-dev)
+have_pkg python3-vobject || need+=(python3-vobject)
 # libFuzzer and the sanitizer runtimes for clang
 compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null || need+=(libclang-rt-dev)
 

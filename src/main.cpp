@@ -8,8 +8,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
+#include "app/exchange_command.h"
+#include "platform/batch_host.h"
 #include "platform/host.h"
 #include "platform/keys.h"
 #include "platform/terminal/key_decoder.h"
@@ -24,6 +27,8 @@ using platform::KeyCode;
 
 constexpr const char* UsageLines =
     "Usage: everdeck [--] [NAME] [/M]\n"
+    "       everdeck export NAME [--format csv|json|vcard] [--output FILE]\n"
+    "       everdeck import NAME FILE [--format csv|json] [--type TYPE]\n"
     "       everdeck --keys | -h | --help | -V | --version\n";
 
 void printHelp() {
@@ -40,6 +45,17 @@ void printHelp() {
       "  -h, --help     show this text and exit\n"
       "  -V, --version  show the version and exit\n"
       "\n"
+      "Cards in and out, in UTF-8, without a terminal:\n"
+      "  export NAME    write every card of NAME to standard output (or --output\n"
+      "                 FILE) as CSV (the default), JSON or vCard (--format)\n"
+      "  import NAME FILE\n"
+      "                 add the rows of FILE, CSV or JSON (--format; \"-\" reads\n"
+      "                 standard input), to the card file NAME as a merge (F4)\n"
+      "                 adds cards, each column to the line of its name, the old\n"
+      "                 version kept as NAME.BAK; a new NAME gets one line per\n"
+      "                 column and --type subject (the default), modified, name\n"
+      "                 or basic. A bad row changes nothing (exit status 1).\n"
+      "\n"
       "Keys that the terminal or the desktop takes away:\n",
       UsageLines);
   for (std::string_view line : platform::terminal::fallbackKeyHelp()) {
@@ -54,12 +70,14 @@ void printHelp() {
       "Exit status: 0 normal end; 1 the terminal failed, or another error; 2 wrong\n"
       "usage; 3 a file could not be opened or read; 4 a file could not be written;\n"
       "5 insufficient memory.\n"
-      "The manual page everdeck(1) lists every key.\n");
+      "\n"
+      "F1 shows the keys of each screen; F8 on the main screen lists the cards, and\n"
+      "typing there jumps to a card. The manual page everdeck(1) lists every key.\n");
 }
 
-void printUsageError(const std::string& option) {
-  std::fprintf(stderr, "everdeck: unknown option '%s'\n%sTry 'everdeck --help' for more information.\n",
-               option.c_str(), UsageLines);
+void printUsageError(const std::string& problem) {
+  std::fprintf(stderr, "everdeck: %s\n%sTry 'everdeck --help' for more information.\n", problem.c_str(),
+               UsageLines);
 }
 
 // --keys: a screen that lists each key with its code, drawn through the
@@ -111,13 +129,17 @@ int showKeys() {
   }
 }
 
+app::StartupEnvironment startupEnvironment() {
+  const char* drives = std::getenv("EVERDECK_DRIVES");
+  return {std::filesystem::current_path(), drives ? drives : ""};
+}
+
 // Runs the program on the terminal; the terminal is restored when this
 // returns how the program ended.
 platform::ProgramExit runOnTerminal(const std::vector<std::string>& arguments) {
   platform::terminal::TtyHost tty;
   platform::setHost(&tty);
-  const char* drives = std::getenv("EVERDECK_DRIVES");
-  const app::StartupEnvironment environment{std::filesystem::current_path(), drives ? drives : ""};
+  const app::StartupEnvironment environment = startupEnvironment();
   try {
     app::runProgram(arguments, environment);
   } catch (platform::ProgramExit& exit) {
@@ -131,6 +153,21 @@ int runEverdeck(const std::vector<std::string>& arguments) {
   const platform::ProgramExit end = runOnTerminal(arguments);
   if (!end.message.empty()) std::fprintf(stderr, "everdeck: %s\n", end.message.c_str());
   return end.code;
+}
+
+// export and import: no terminal, and nothing ever waits for a key.
+int runExchange(const std::vector<std::string>& arguments) {
+  const auto parsed = app::parseExchangeCommand(arguments);
+  if (const auto* problem = std::get_if<std::string>(&parsed)) {
+    printUsageError(*problem);
+    return platform::WrongUsage;
+  }
+  platform::BatchHost batch;
+  platform::setHost(&batch);
+  const app::CommandOutcome outcome = app::runExchangeCommand(std::get<app::ExchangeRequest>(parsed), startupEnvironment());
+  platform::setHost(nullptr);
+  if (!outcome.message.empty()) std::fprintf(stderr, "everdeck: %s\n", outcome.message.c_str());
+  return outcome.status;
 }
 
 // What the command line asks for. An argument that starts with "-" is an
@@ -175,7 +212,7 @@ int runInvocation(const Invocation& invocation) {
       std::printf("everdeck %s\n", EVERDECK_VERSION);
       return 0;
     case Action::WrongUsage:
-      printUsageError(invocation.unknownOption);
+      printUsageError("unknown option '" + invocation.unknownOption + "'");
       return platform::WrongUsage;
     case Action::ShowKeys:
       return showKeys();
@@ -188,9 +225,10 @@ int runInvocation(const Invocation& invocation) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Invocation invocation = readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
   try {
-    return runInvocation(invocation);
+    if (app::isExchangeCommand(arguments)) return runExchange(arguments);
+    return runInvocation(readCommandLine(arguments));
   } catch (const platform::ProgramExit& exit) {  // the terminal went away
     return exit.code;
   } catch (const std::exception& error) {

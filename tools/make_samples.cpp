@@ -3,6 +3,9 @@
 // PHONE.EDK is a Name file with the sixteen-line outline of a new file;
 // BOOKS.EDK is a Subject file with a narrower, shorter card. The cards of
 // each stand in the order of the file's type.
+//   make_samples --names COUNT DIRECTORY
+// writes NAMES.EDK instead, a Name file of COUNT made-up people for tests
+// on large files: "Ann Aaaa", "Ann Aaap", ... by last name, in file order.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -89,27 +92,52 @@ std::vector<std::vector<std::uint8_t>> inFileOrder(std::vector<std::vector<std::
   return ordered;
 }
 
+enum class Order { SortNow, AsGiven };
+
 bool writeFile(const std::filesystem::path& path, const cardfile::HeaderDesign& design,
-               const std::vector<Lines>& cards) {
+               const std::vector<Lines>& cards, Order order = Order::SortNow) {
   std::vector<std::uint8_t> bytes = cardfile::buildHeader(design);
   const int dividers = static_cast<int>(design.dividerRows.size());
   const int lineCount = design.lastRow - cardfile::DesignFirstRow + 1 - dividers;
   const int lineBytes = design.rightColumn - cardfile::DesignLeftColumn + 2;
   std::vector<std::vector<std::uint8_t>> records;
   for (const Lines& card : cards) records.push_back(cardfile::buildRecord(lineCount, lineBytes, card));
-  for (const auto& record : inFileOrder(std::move(records), lineBytes, design.fileType)) {
-    bytes.insert(bytes.end(), record.begin(), record.end());
-  }
+  if (order == Order::SortNow) records = inFileOrder(std::move(records), lineBytes, design.fileType);
+  for (const auto& record : records) bytes.insert(bytes.end(), record.begin(), record.end());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
 }
 
+// Last names of four letters that run through the alphabet in steps of 15
+// ("Aaaa", "Aaap", "Aabe", ...), so the cards come out in file order.
+std::vector<Lines> madeUpPeople(int count) {
+  std::vector<Lines> cards;
+  for (int i = 0; i < count; ++i) {
+    std::string last(4, 'a');
+    for (int place = 3, n = i * 15; place >= 0; --place, n /= 26) last[place] = static_cast<char>('a' + n % 26);
+    last[0] = static_cast<char>(last[0] - 'a' + 'A');
+    cards.push_back({"Ann " + last, std::to_string(i % 997 + 1) + " High Street", "Springfield"});
+  }
+  return cards;
+}
+
+int writeMadeUpPeople(const std::string& count, const std::filesystem::path& directory) {
+  const int cards = std::stoi(count);
+  if (cards < 1 || cards > 26 * 26 * 26 * 26 / 15) {
+    std::cerr << "make_samples: the count runs from 1 to 30464\n";
+    return 2;
+  }
+  std::filesystem::create_directories(directory);
+  return writeFile(directory / "NAMES.EDK", cardfile::defaultDesign(), madeUpPeople(cards), Order::AsGiven) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--names") return writeMadeUpPeople(argv[2], argv[3]);
   if (argc != 2) {
-    std::cerr << "usage: make_samples DIRECTORY\n";
+    std::cerr << "usage: make_samples DIRECTORY | make_samples --names COUNT DIRECTORY\n";
     return 2;
   }
   const std::filesystem::path directory = argv[1];

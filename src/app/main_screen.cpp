@@ -11,6 +11,7 @@
 #include "cardfile/current_file.h"
 #include "cardfile/read_only.h"
 #include "cardfile/tags.h"
+#include "cardform/card_list.h"
 #include "cardform/card_view.h"
 #include "cardform/editor.h"
 #include "cardform/go_to_card.h"
@@ -145,6 +146,7 @@ const Command loadedFileCommands[] = {
     {Key::F4, mergeIntoFile},
     {Key::F6, cardform::goToCard},
     {Key::F7, output::outputCommand},
+    {Key::F8, cardform::showCardList},
     {Key::F10, deleteTaggedCards},
     {Key::AltF10, deleteCurrentFile},
     {Key::AltM, toggleScheme},

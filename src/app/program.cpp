@@ -81,17 +81,22 @@ void startUp(const CommandLine& commandLine) {
 
 }  // namespace
 
+std::string setUpDrives(const std::string& name, const StartupEnvironment& environment) {
+  std::filesystem::path driveC = environment.workingDirectory;
+  std::string rest = name;
+  if (auto split = splitHostPath(name)) {
+    driveC = driveC / split->directory;
+    rest = split->name;
+  }
+  dos::initDrives(driveC, environment.driveSetting);
+  return rest;
+}
+
 void runProgram(const std::vector<std::string>& arguments, const StartupEnvironment& environment) {
   installLeaveCleanUp();
   CommandLine commandLine = parseCommandLine(arguments);
-  std::filesystem::path driveC = environment.workingDirectory;
-  if (commandLine.name) {
-    if (auto split = splitHostPath(*commandLine.name)) {
-      driveC = driveC / split->directory;
-      commandLine.name = split->name;
-    }
-  }
-  dos::initDrives(driveC, environment.driveSetting);
+  const std::string name = setUpDrives(commandLine.name.value_or(""), environment);
+  if (commandLine.name) commandLine.name = name;
   startUp(commandLine);
   for (;;) mainLoopTurn();
 }

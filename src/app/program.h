@@ -20,6 +20,11 @@ struct AppState {
 
 extern AppState appState;
 
+// Sets up the drives for a card-file name from the command line: a host
+// path with a directory in it makes that directory drive C:. Gives the
+// name that is left for Everdeck.
+std::string setUpDrives(const std::string& name, const StartupEnvironment& environment);
+
 // Runs Everdeck with the arguments after the program name. Never returns:
 // the program ends through console::leaveProgram, which throws
 // platform::ProgramExit.

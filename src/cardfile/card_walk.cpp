@@ -27,8 +27,15 @@ RecordLayout wholeRecordsOf(dos::Handle handle, std::int32_t first, int recordSi
   return {first, wholeRecordEnd(dos::fileLength(handle), first, recordSize), recordSize};
 }
 
-RecordReader::RecordReader(dos::Handle handle, RecordLayout layout, int readFailure, WalkDirection direction)
-    : handle_(handle), layout_(layout), readFailure_(readFailure), direction_(direction), nextOffset_(layout.first) {}
+RecordReader::RecordReader(dos::Handle handle, RecordLayout layout, int readFailure, WalkDirection direction,
+                           int blockRecords)
+    : handle_(handle),
+      layout_(layout),
+      readFailure_(readFailure),
+      direction_(direction),
+      blockRecords_(std::max(blockRecords, 1)),
+      growing_(blockRecords <= 0),
+      nextOffset_(layout.first) {}
 
 std::span<const std::uint8_t> RecordReader::recordAt(std::int32_t offset) {
   const int size = layout_.recordSize;
@@ -56,7 +63,7 @@ void RecordReader::readBlockFor(std::int32_t offset) {
     start = std::max(offset - (records - 1) * size, layout_.first);
     stop = offset + size;
   }
-  blockRecords_ = std::min(records * 2, limit);
+  if (growing_) blockRecords_ = std::min(records * 2, limit);
   const int count = static_cast<int>(stop - start);
   if (block_.size() < static_cast<std::size_t>(count)) block_.resize(static_cast<std::size_t>(count));
   blockStart_ = start;
@@ -66,9 +73,15 @@ void RecordReader::readBlockFor(std::int32_t offset) {
   if (offset + size > blockEnd_) console::fatalError(readFailure_);
 }
 
-CardWalk::CardWalk(WalkDirection direction)
-    : cards_(cardFile.handle, {cardFile.firstCardOffset, cardFile.endOffset, cardFile.outline.recordSize},
-             console::CannotReadDataFile, direction) {}
+RecordReader cardRecords(WalkDirection direction, int blockRecords) {
+  return {cardFile.handle,
+          {cardFile.firstCardOffset, cardFile.endOffset, cardFile.outline.recordSize},
+          console::CannotReadDataFile,
+          direction,
+          blockRecords};
+}
+
+CardWalk::CardWalk(WalkDirection direction) : cards_(cardRecords(direction)) {}
 
 std::span<const std::uint8_t> CardWalk::currentCard() { return cards_.recordAt(cardFile.currentOffset); }
 

@@ -38,8 +38,10 @@ enum class WalkDirection { Forward, Backward };
 class RecordReader {
  public:
   // `readFailure` is the fatal error of a record that cannot be read.
+  // `blockRecords` above 0 fixes the records of every block instead: a view
+  // of that many records reads them with one read.
   RecordReader(platform::dos::Handle handle, RecordLayout layout, int readFailure,
-               WalkDirection direction = WalkDirection::Forward);
+               WalkDirection direction = WalkDirection::Forward, int blockRecords = 0);
 
   const RecordLayout& layout() const { return layout_; }
 
@@ -63,8 +65,12 @@ class RecordReader {
   std::int32_t blockStart_ = 0;  // the file offset of block_[0]
   std::int32_t blockEnd_ = 0;    // just past the bytes read
   int blockRecords_ = 1;         // the records the next read asks for
+  bool growing_ = true;          // whether each block doubles the one before
   std::int32_t nextOffset_;
 };
+
+// A reader of the cards of the open card file (see RecordReader).
+RecordReader cardRecords(WalkDirection direction = WalkDirection::Forward, int blockRecords = 0);
 
 // A walk over the cards of the open card file, at its current card
 // (cardFile.currentOffset), which the caller moves.

@@ -59,7 +59,7 @@ class Words {
  public:
   // Splits `line`, which holds a non-blank character; empty words are kept.
   explicit Words(std::string_view line) {
-    words_[0] = {0, 0, false};
+    words_[0] = {0, 0, false, 0, 0};
     const std::size_t first = line.find_first_not_of(' ');
     const std::size_t last = line.find_last_not_of(' ');
     bool skipping = false;  // right after a blank or a comma
@@ -68,10 +68,16 @@ class Words {
       const CharacterClass type = classOf(c);
       if (skipping && type != CharacterClass::Word) continue;  // the 16 separators
       skipping = false;
-      if (type == CharacterClass::Dropped) continue;
+      Word& word = words_[count_ - 1];
+      if (type == CharacterClass::Dropped) {
+        if (c == '.' && word.length > 0) word.spelledEnd = static_cast<std::uint8_t>(i + 1);
+        continue;
+      }
       if (type == CharacterClass::Word) {
+        if (word.length == 0) word.spelledStart = static_cast<std::uint8_t>(i);
+        word.spelledEnd = static_cast<std::uint8_t>(i + 1);
         characters_[length_++] = c;
-        ++words_[count_ - 1].length;
+        ++word.length;
         continue;
       }
       startWord(type == CharacterClass::Comma);
@@ -84,16 +90,23 @@ class Words {
     return {characters_.data() + words_[i].start, words_[i].length};
   }
   bool commaLed(int i) const { return words_[i].commaLed; }
+  // Word i as the line spells it, from its first word character to its
+  // last one or a full stop after it ("O'Brien", "Jr.").
+  std::string_view spelled(std::string_view line, int i) const {
+    return line.substr(words_[i].spelledStart, words_[i].spelledEnd - words_[i].spelledStart);
+  }
 
  private:
   struct Word {
     std::uint8_t start;
     std::uint8_t length;
     bool commaLed;
+    std::uint8_t spelledStart;  // in the line
+    std::uint8_t spelledEnd;
   };
 
   void startWord(bool commaLed) {
-    words_[count_++] = {static_cast<std::uint8_t>(length_), 0, commaLed};
+    words_[count_++] = {static_cast<std::uint8_t>(length_), 0, commaLed, 0, 0};
   }
 
   // Filled as the line is split; nothing past length_ and count_ is read.
@@ -111,11 +124,13 @@ class WordRun {
   }
   int count() const { return count_; }
   std::string_view operator[](int i) const { return words_[kept_[i]]; }
-  std::string_view take(int i) {
-    const std::string_view word = (*this)[i];
+  int indexOf(int i) const { return kept_[i]; }
+  // Sets word i aside; gives its index among all the words.
+  int take(int i) {
+    const int index = kept_[i];
     std::copy(kept_.begin() + i + 1, kept_.begin() + count_, kept_.begin() + i);
     --count_;
-    return word;
+    return index;
   }
 
  private:
@@ -143,40 +158,70 @@ SortKey modifiedSubjectKey(const Words& words) {
   return key;
 }
 
-SortKey invertedNameKey(const Words& words) {
-  SortKey key;
-  key.primary.append(words[0]);
-  appendWords(key.secondary, words, 1, words.count() - 1);
-  return key;
-}
+// The part each word plays under the Name rules, as indices into the words.
+struct NameRoles {
+  int family = -1;  // the word the card sorts by
+  std::array<std::uint8_t, MaxWords> given{};  // the other words it keeps, in line order
+  int givenCount = 0;
+  int leading = -1;  // a title set aside ("Dr", "The")
+  int joiner = -1;   // "&" or "and" in a company's name
+  int suffix = -1;   // a company suffix or a word after a last comma
 
-SortKey nameKey(const Words& words) {
-  if (words.commaLed(1)) return invertedNameKey(words);
+  void addGiven(int index) { given[givenCount++] = static_cast<std::uint8_t>(index); }
+};
+
+// Nothing when the line names no one: only a leading word, a joiner and a
+// suffix ("The Company", "Mr Inc").
+std::optional<NameRoles> nameRoles(const Words& words) {
+  NameRoles roles;
+  if (words.commaLed(1)) {  // "Fairfax, Martha"
+    roles.family = 0;
+    for (int i = 1; i < words.count(); ++i) roles.addGiven(i);
+    return roles;
+  }
   const int last = words.count() - 1;
   const bool companySuffix = !words.commaLed(last) && isOneOf(words[last], CompanySuffixWords);
   WordRun run(words);
-  std::string_view joiner, suffix, leading;
   if (companySuffix) {
     for (int i = 0; i < run.count(); ++i) {
       if (isJoiner(run[i])) {
-        joiner = run.take(i);
+        roles.joiner = run.take(i);
         break;
       }
     }
   }
-  if (companySuffix || words.commaLed(last)) suffix = run.take(run.count() - 1);
-  if (run.count() > 0 && isOneOf(run[0], LeadingNameWords)) leading = run.take(0);
-  // A line of only a leading word, a joiner and a suffix ("The Company",
-  // "Mr Inc") names no one: it sorts by all its words, as in a Subject file.
-  if (run.count() == 0) return subjectKey(words);
+  if (companySuffix || words.commaLed(last)) roles.suffix = run.take(run.count() - 1);
+  if (run.count() > 0 && isOneOf(run[0], LeadingNameWords)) roles.leading = run.take(0);
+  if (run.count() == 0) return std::nullopt;
+  roles.family = run.indexOf(run.count() - 1);
+  for (int i = 0; i < run.count() - 1; ++i) roles.addGiven(run.indexOf(i));
+  return roles;
+}
+
+void appendWord(KeyText& key, const Words& words, int index) {
+  if (index >= 0) key.append(words[index]);
+}
+
+// The primary key is the family word; the secondary key holds the given
+// words, then the leading word, the joiner and the suffix.
+SortKey nameKey(const Words& words) {
+  const std::optional<NameRoles> roles = nameRoles(words);
+  if (!roles) return subjectKey(words);  // sorts by all its words, as in a Subject file
   SortKey key;
-  key.primary.append(run[run.count() - 1]);
-  appendWords(key.secondary, run, 0, run.count() - 2);
-  key.secondary.append(leading);
-  key.secondary.append(joiner);
-  key.secondary.append(suffix);
+  key.primary.append(words[roles->family]);
+  for (int i = 0; i < roles->givenCount; ++i) key.secondary.append(words[roles->given[i]]);
+  appendWord(key.secondary, words, roles->leading);
+  appendWord(key.secondary, words, roles->joiner);
+  appendWord(key.secondary, words, roles->suffix);
   return key;
 }
+
+// The line up to its NUL, at most MaxKeyLength characters.
+std::string_view keyedPart(std::string_view line) {
+  return line.substr(0, std::min(line.find('\0'), static_cast<std::size_t>(MaxKeyLength)));
+}
+
+bool isBlankLine(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }
 
 }  // namespace
 
@@ -187,8 +232,8 @@ void KeyText::append(std::string_view text) {
 }
 
 std::optional<SortKey> buildSortKey(std::string_view line, std::uint8_t fileType) {
-  line = line.substr(0, std::min(line.find('\0'), static_cast<std::size_t>(MaxKeyLength)));
-  if (line.find_first_not_of(' ') == std::string_view::npos) return std::nullopt;
+  line = keyedPart(line);
+  if (isBlankLine(line)) return std::nullopt;
   const Words words(line);
   if (words.count() == 1) return subjectKey(words);
   switch (static_cast<FileType>(fileType)) {
@@ -199,6 +244,19 @@ std::optional<SortKey> buildSortKey(std::string_view line, std::uint8_t fileType
     default:  // Name, and Basic and unknown type bytes alike
       return nameKey(words);
   }
+}
+
+std::optional<NameParts> nameParts(std::string_view line) {
+  line = keyedPart(line);
+  if (isBlankLine(line)) return std::nullopt;
+  const Words words(line);
+  if (words.count() == 1) return NameParts{words.spelled(line, 0), {}, {}, {}};
+  const std::optional<NameRoles> roles = nameRoles(words);
+  if (!roles) return std::nullopt;
+  const auto spelled = [&](int index) { return index >= 0 ? words.spelled(line, index) : std::string_view(); };
+  NameParts parts{spelled(roles->family), {}, spelled(roles->leading), spelled(roles->suffix)};
+  for (int i = 0; i < roles->givenCount; ++i) parts.given.push_back(spelled(roles->given[i]));
+  return parts;
 }
 
 int compareFolded(std::string_view first, std::string_view second) {

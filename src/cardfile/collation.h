@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace cardfile {
 
@@ -39,6 +40,19 @@ std::optional<SortKey> buildSortKey(std::string_view firstLine, std::uint8_t fil
 // string counting as a 0 byte. The first difference, reduced modulo 256,
 // read as a signed byte, is the result: bytes above 127 can sort before
 // letters.
+// The words of a first line by the part the Name rules give them, as views
+// of the line's own spelling: the word the card sorts by (the family name), the other
+// words it keeps in line order (given names), and a leading title and a
+// trailing suffix set aside. A single word is the family name. Empty for a
+// blank line and for a line that names no one ("The Company").
+struct NameParts {
+  std::string_view family;
+  std::vector<std::string_view> given;
+  std::string_view prefix;
+  std::string_view suffix;
+};
+std::optional<NameParts> nameParts(std::string_view firstLine);
+
 int compareFolded(std::string_view first, std::string_view second);
 
 int compareSortKeys(const SortKey& first, const SortKey& second);

@@ -59,6 +59,10 @@ std::int32_t cardCount() {
   return (cardFile.endOffset - cardFile.firstCardOffset) / cardFile.outline.recordSize;
 }
 
+std::int32_t cardOffset(std::int32_t number) {
+  return cardFile.firstCardOffset + (number - 1) * cardFile.outline.recordSize;
+}
+
 void readCard(int move) {
   CardFile& file = cardFile;
   file.cardChanged = false;

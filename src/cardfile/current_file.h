@@ -47,6 +47,8 @@ bool hasCards();
 std::int32_t cardNumber();
 // The number of whole cards in the file.
 std::int32_t cardCount();
+// Where card `number` (counted from 1) starts in the file.
+std::int32_t cardOffset(std::int32_t number);
 // Makes the previous (-1), the same (0) or the next (+1) card current and
 // reads it; wraps around at both ends and repairs an offset out of range.
 void readCard(int move);

@@ -1,9 +1,11 @@
 #include "cardfile/sort.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
+#include <iterator>
+#include <list>
 #include <memory>
+#include <new>
 #include <numeric>
 #include <optional>
 #include <span>
@@ -26,7 +28,12 @@ using console::KeyCode;
 using Bytes = std::span<const std::uint8_t>;
 using CardKey = std::optional<SortKey>;
 
-constexpr int MaxRuns = 12;
+// The runs one merge pass reads at once; more runs take further passes.
+constexpr std::ptrdiff_t MergeWidth = 12;
+// A run holds one block of cards when twelve such runs hold the whole
+// input; a larger input takes runs of this many blocks, so that it makes
+// fewer run files and passes.
+constexpr int LargeRunBlocks = 16;
 
 // The current file's layout, which the file being sorted shares.
 struct Layout {
@@ -34,7 +41,7 @@ struct Layout {
   int recordSize = cardFile.outline.recordSize;
   int lineBytes = cardFile.outline.lineBytes;
   std::uint8_t fileType = cardFile.outline.fileType;
-  int runCards = dos::BlockSize / recordSize;  // R: what a run and the output buffer hold
+  int blockCards = dos::BlockSize / recordSize;  // R: what one block holds
 
   Bytes card(const std::uint8_t* records, int index) const {
     return {records + index * recordSize, static_cast<std::size_t>(recordSize)};
@@ -56,16 +63,20 @@ void mergeStretches(const std::vector<CardKey>& keys, const std::vector<int>& fr
   }
 }
 
-// Bottom-up merge sort of `count` cards, using `scratch` (as large) to put
-// them in their order; gives their keys in that order. The card order is
-// not transitive for every byte mix (bytes above 127 wrap), so no sort that
-// relies on a strict weak order may be used; a merge only ever asks about
-// one pair at a time, and whatever the answers, the result holds every card
-// once.
-std::vector<CardKey> sortCards(const Layout& layout, std::uint8_t* cards, std::uint8_t* scratch, int count) {
+std::vector<CardKey> keysOf(const Layout& layout, const std::uint8_t* cards, int count) {
   std::vector<CardKey> keys(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) keys[i] = layout.key(layout.card(cards, i));
-  std::vector<int> from(static_cast<std::size_t>(count));
+  return keys;
+}
+
+// Bottom-up merge sort of the cards with these keys; gives their indices
+// in their order. The card order is not transitive for every byte mix
+// (bytes above 127 wrap), so no sort that relies on a strict weak order may
+// be used; a merge only ever asks about one pair at a time, and whatever
+// the answers, the result holds every card once.
+std::vector<int> sortedOrder(const std::vector<CardKey>& keys) {
+  const int count = static_cast<int>(keys.size());
+  std::vector<int> from(keys.size());
   std::iota(from.begin(), from.end(), 0);
   std::vector<int> to(from.size());
   for (int width = 1; width < count; width *= 2) {
@@ -74,15 +85,30 @@ std::vector<CardKey> sortCards(const Layout& layout, std::uint8_t* cards, std::u
     }
     std::swap(from, to);
   }
-  std::vector<CardKey> sortedKeys(keys.size());
-  for (int slot = 0; slot < count; ++slot) {
-    std::memcpy(scratch + slot * layout.recordSize, layout.card(cards, from[slot]).data(), layout.recordSize);
-    sortedKeys[slot] = keys[from[slot]];
-  }
-  std::memcpy(cards, scratch, count * layout.recordSize);
-  return sortedKeys;
+  return from;
 }
 
+// The cards of `order` that stay, in that order: of each group of equal
+// cards only the last. Stops when `stopped` says so before a card.
+template <typename Stopped>
+std::vector<int> lastOfEqualCards(const std::vector<CardKey>& keys, const std::vector<int>& order, Stopped stopped) {
+  std::vector<int> kept;
+  for (std::size_t slot = 0; slot < order.size(); ++slot) {
+    if (stopped()) break;
+    if (slot > 0 && compareCardKeys(keys[order[slot]], keys[order[slot - 1]]) == 0) kept.pop_back();
+    kept.push_back(order[slot]);
+  }
+  return kept;
+}
+
+// One block as every rewrite takes it, or a larger buffer; "Insufficient
+// memory" when there is none.
+TransferBlock allocateRunBuffer(std::int32_t bytes) {
+  if (bytes <= dos::BlockSize) return allocateTransferBlock();
+  TransferBlock buffer(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)]);
+  if (!buffer) console::fatalError(console::InsufficientMemory);
+  return buffer;
+}
 
 bool fileExists(const std::string& name) {
   const dos::Handle handle = dos::openRead(name);
@@ -112,47 +138,44 @@ struct Run {
   dos::Handle handle = 0;
   std::int32_t length = 0;
   std::int32_t position = 0;
-  std::optional<RecordReader> cards;  // while the merge pass reads the run
+  std::optional<RecordReader> cards;  // while a merge pass reads the run
   CardKey head;                       // the keys of the card at `position`
 
   bool exhausted() const { return position >= length; }
 };
 
+using RunList = std::list<Run>;  // in the order of the input they hold
+
 class UtilitySort {
  public:
-  explicit UtilitySort(const std::string& path) : path_(path) {}
+  explicit UtilitySort(const std::string& path) : path_(path), beside_(dos::splitPath(path)) {}
 
   int run() {
-    runBlock_ = allocateTransferBlock();
-    copyBlock_ = allocateTransferBlock();
     input_ = openUtilityOrFail(path_);
-    makeRunNames();
+    outputName_ = placedBeside(beside_, SortOutputName);
     const std::int32_t length = dos::fileLength(input_);
     if (length < 0) console::fatalError(console::CannotReadDataFile);
     // A file shorter than its header holds no card; copying the header
     // then fails as a read of the file.
     const std::int32_t cardBytes = std::max<std::int32_t>(length - layout_.header, 0);
-    const std::int32_t runBytes = layout_.runCards * layout_.recordSize;
+    const std::int32_t blockRunBytes = layout_.blockCards * layout_.recordSize;
+    runCards_ = layout_.blockCards * (cardBytes <= MergeWidth * blockRunBytes ? 1 : LargeRunBlocks);
+    const std::int32_t runBytes = runCards_ * layout_.recordSize;
+    runBlock_ = allocateRunBuffer(runBytes);
+    copyBlock_ = allocateRunBuffer(runBytes);
     const std::int32_t fullRuns = cardBytes / runBytes;
-    const std::int32_t remainder = cardBytes % runBytes;
-    if (fullRuns > MaxRuns || (fullRuns == MaxRuns && remainder != 0)) {
-      runBlock_.reset();
-      copyBlock_.reset();
-      dos::closeFile(input_);
-      return SortTooManyCards;
-    }
-    const int lastRunCards = remainder / layout_.recordSize;
-    const int runCount = fullRuns + (lastRunCards != 0 ? 1 : 0);
-    const bool complete = writeRuns(fullRuns, lastRunCards) && mergeRuns(runCount);
+    const int lastRunCards = cardBytes % runBytes / layout_.recordSize;
+    const bool complete = writeRuns(fullRuns, lastRunCards) && mergeDownToOnePass() && mergeIntoOutput();
     finish(complete);
     return lastKey_;
   }
 
  private:
-  void makeRunNames() {
-    const dos::PathParts beside = dos::splitPath(path_);
-    for (Run& run : runs_) run.name = runFileName(beside);
-    outputName_ = placedBeside(beside, SortOutputName);
+  // A new run, named and placed after `before` in the list.
+  Run& newRun(RunList::iterator before) {
+    Run& run = *runs_.emplace(before);
+    run.name = runFileName(beside_);
+    return run;
   }
 
   // Asks the keyboard once; true when the answer is Esc.
@@ -163,46 +186,84 @@ class UtilitySort {
 
   // The run pass: each memory-sized stretch of cards goes sorted into its
   // own run file. False after Esc.
-  bool writeRuns(int fullRuns, int lastRunCards) {
+  bool writeRuns(std::int32_t fullRuns, int lastRunCards) {
     if (!dos::seekTo(input_, layout_.header)) console::fatalError(console::CannotReadDataFile);
-    for (int i = 0; i < fullRuns; ++i) {
-      if (!writeRun(runs_[i], layout_.runCards)) return false;
+    for (std::int32_t i = 0; i < fullRuns; ++i) {
+      if (!writeRun(newRun(runs_.end()), runCards_)) return false;
     }
-    return lastRunCards == 0 || writeRun(runs_[fullRuns], lastRunCards);
+    return lastRunCards == 0 || writeRun(newRun(runs_.end()), lastRunCards);
   }
 
   // Of each group of equal cards only the last in sorted order reaches the
   // run file. After Esc the cards copied so far are still written.
   bool writeRun(Run& run, int cards) {
-    std::uint8_t* sorted = runBlock_.get();
-    readOrFail(input_, sorted, cards * layout_.recordSize);
-    const std::vector<CardKey> keys = sortCards(layout_, sorted, copyBlock_.get(), cards);
+    const std::uint8_t* read = runBlock_.get();
+    readOrFail(input_, runBlock_.get(), cards * layout_.recordSize);
+    const std::vector<CardKey> keys = keysOf(layout_, read, cards);
     run.handle = createUtilityOrFail(run.name);
     run.made = true;
-    bool complete = true;
-    int kept = 0;
-    for (int i = 0; i < cards; ++i) {
-      if (escapePressed()) {
-        complete = false;
-        break;
-      }
-      if (i > 0 && compareCardKeys(keys[i], keys[i - 1]) == 0) --kept;
-      std::memcpy(copyBlock_.get() + kept * layout_.recordSize, layout_.card(sorted, i).data(),
+    bool stopped = false;
+    const std::vector<int> kept = lastOfEqualCards(keys, sortedOrder(keys), [&] {
+      stopped = escapePressed();
+      return stopped;
+    });
+    for (std::size_t slot = 0; slot < kept.size(); ++slot) {
+      std::memcpy(copyBlock_.get() + slot * layout_.recordSize, layout_.card(read, kept[slot]).data(),
                   layout_.recordSize);
-      ++kept;
     }
-    writeUtilityOrFail(run.handle, copyBlock_.get(), kept * layout_.recordSize);
+    writeUtilityOrFail(run.handle, copyBlock_.get(), static_cast<int>(kept.size()) * layout_.recordSize);
     closeRun(run);
+    return !stopped;
+  }
+
+  // Passes that merge each MergeWidth neighbouring runs into one, until
+  // the last pass can take every run at once. Neighbours hold neighbouring
+  // stretches of the input, so a later card still wins over an equal
+  // earlier one. False after Esc.
+  bool mergeDownToOnePass() {
+    while (std::ssize(runs_) > MergeWidth) {
+      for (auto first = runs_.begin(); first != runs_.end();) {
+        const auto last = std::next(first, std::min(MergeWidth, std::distance(first, runs_.end())));
+        if (!mergeNeighbours(first, last)) return false;
+        first = last;
+      }
+    }
+    return true;
+  }
+
+  // The runs [first, last) become one run in their place.
+  bool mergeNeighbours(RunList::iterator first, RunList::iterator last) {
+    if (std::next(first) == last) return true;
+    Run& merged = newRun(first);
+    merged.handle = createUtilityOrFail(merged.name);
+    merged.made = true;
+    const bool complete = mergeRuns(first, last, merged.handle);
+    closeRun(merged);
+    for (auto run = first; run != last;) {
+      removeRun(*run);
+      run = runs_.erase(run);
+    }
     return complete;
   }
 
-  // The merge pass: the header, then the runs merged card by card into the
-  // output file. False after Esc.
-  bool mergeRuns(int runCount) {
-    runCount_ = runCount;
+  // The last merge pass: the header, then every run merged card by card
+  // into the output file. False after Esc.
+  bool mergeIntoOutput() {
     output_ = createUtilityOrFail(outputName_);
     copyHeaderOrFail(input_, output_);
-    for (int i = 0; i < runCount_; ++i) openRun(runs_[i]);
+    const bool complete = mergeRuns(runs_.begin(), runs_.end(), output_);
+    dos::closeFile(output_);
+    return complete;
+  }
+
+  // Merges the runs [first, last) card by card onto the end of `output`.
+  // After Esc the cards still in the buffer are not written.
+  bool mergeRuns(RunList::iterator first, RunList::iterator last, dos::Handle output) {
+    merging_.clear();
+    for (auto run = first; run != last; ++run) {
+      openRun(*run);
+      merging_.push_back(&*run);
+    }
     bool complete = true;
     int buffered = 0;
     for (;;) {
@@ -213,13 +274,13 @@ class UtilitySort {
       const int chosen = smallestHead();
       if (chosen < 0) break;
       takeSmallest(chosen, runBlock_.get() + buffered * layout_.recordSize);
-      if (++buffered == layout_.runCards) {
-        writeUtilityOrFail(output_, runBlock_.get(), buffered * layout_.recordSize);
+      if (++buffered == runCards_) {
+        writeUtilityOrFail(output, runBlock_.get(), buffered * layout_.recordSize);
         buffered = 0;
       }
     }
-    if (complete) writeUtilityOrFail(output_, runBlock_.get(), buffered * layout_.recordSize);
-    dos::closeFile(output_);
+    if (complete) writeUtilityOrFail(output, runBlock_.get(), buffered * layout_.recordSize);
+    for (Run* run : merging_) closeRun(*run);
     return complete;
   }
 
@@ -227,6 +288,7 @@ class UtilitySort {
     run.handle = openUtilityOrFail(run.name);
     run.length = dos::fileLength(run.handle);
     if (run.length < 0) console::fatalError(console::CannotReadDataFile);
+    run.position = 0;
     run.cards.emplace(run.handle, RecordLayout{0, run.length, layout_.recordSize}, console::CannotReadDataFile);
     loadHead(run);
   }
@@ -240,15 +302,17 @@ class UtilitySort {
   // The first run taking part whose head is not greater than the head of
   // any later run taking part; -1 when every run is exhausted.
   int smallestHead() const {
-    for (int i = 0; i < runCount_; ++i) {
-      if (!runs_[i].exhausted() && notGreaterThanLaterHeads(i)) return i;
+    for (int i = 0; i < static_cast<int>(merging_.size()); ++i) {
+      if (!merging_[i]->exhausted() && notGreaterThanLaterHeads(i)) return i;
     }
     return -1;
   }
 
   bool notGreaterThanLaterHeads(int index) const {
-    for (int later = index + 1; later < runCount_; ++later) {
-      if (!runs_[later].exhausted() && compareCardKeys(runs_[index].head, runs_[later].head) > 0) return false;
+    for (int later = index + 1; later < static_cast<int>(merging_.size()); ++later) {
+      if (!merging_[later]->exhausted() && compareCardKeys(merging_[index]->head, merging_[later]->head) > 0) {
+        return false;
+      }
     }
     return true;
   }
@@ -257,9 +321,9 @@ class UtilitySort {
   // by one card; the card of the latest of them goes into `slot`, so equal
   // cards of several runs become the one from the later part of the input.
   void takeSmallest(int chosen, std::uint8_t* slot) {
-    const CardKey smallest = runs_[chosen].head;
-    for (int i = chosen; i < runCount_; ++i) {
-      Run& run = runs_[i];
+    const CardKey smallest = merging_[chosen]->head;
+    for (int i = chosen; i < static_cast<int>(merging_.size()); ++i) {
+      Run& run = *merging_[i];
       if (run.exhausted() || compareCardKeys(run.head, smallest) != 0) continue;
       std::memcpy(slot, cardAtPosition(run).data(), layout_.recordSize);
       run.position += layout_.recordSize;
@@ -273,14 +337,17 @@ class UtilitySort {
     run.handle = 0;
   }
 
+  void removeRun(Run& run) {
+    closeRun(run);
+    if (run.made) dos::deleteFile(run.name);
+    run.made = false;
+  }
+
   // Removes the run files and puts the output in the input's place. When a
   // complete sort cannot take that place, the caller would go on with the
   // unsorted file, so the program ends as for a failed write instead.
   void finish(bool complete) {
-    for (Run& run : runs_) {
-      closeRun(run);
-      if (run.made) dos::deleteFile(run.name);
-    }
+    for (Run& run : runs_) removeRun(run);
     runBlock_.reset();
     copyBlock_.reset();
     dos::closeFile(input_);
@@ -291,13 +358,15 @@ class UtilitySort {
   }
 
   const std::string path_;
+  const dos::PathParts beside_;  // where the run files go
   const Layout layout_;
-  TransferBlock runBlock_;   // a run's cards, then the output buffer of the merge pass
-  TransferBlock copyBlock_;  // a run's cards without the dropped ones; merge scratch
+  int runCards_ = 0;         // what a run and the output buffer hold
+  TransferBlock runBlock_;   // a run's cards, then the output buffer of the merge passes
+  TransferBlock copyBlock_;  // a run's cards sorted, without the dropped ones
   dos::Handle input_ = 0;
   dos::Handle output_ = 0;
-  std::array<Run, MaxRuns> runs_;
-  int runCount_ = 0;
+  RunList runs_;
+  std::vector<Run*> merging_;  // the runs of the merge going on
   std::string outputName_;
   KeyCode lastKey_ = 0;
 };
@@ -305,5 +374,12 @@ class UtilitySort {
 }  // namespace
 
 int sortUtilityFile(const std::string& path) { return UtilitySort(path).run(); }
+
+std::vector<int> sortedRecordOrder(std::span<const std::uint8_t> records) {
+  const Layout layout;
+  const std::vector<CardKey> keys =
+      keysOf(layout, records.data(), static_cast<int>(records.size() / layout.recordSize));
+  return lastOfEqualCards(keys, sortedOrder(keys), [] { return false; });
+}
 
 }  // namespace cardfile

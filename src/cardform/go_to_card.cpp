@@ -21,17 +21,13 @@ constexpr std::string_view GoToCardPrompt = "Go to card number:";
 constexpr int CardNumberColumn = 29;
 constexpr int CardNumberReadEnd = 75;
 
-// Beyond the last card the last card is taken; a file without cards
-// stays at card 1.
-void makeCurrent(std::int32_t number) {
-  cardfile::CardFile& file = cardfile::cardFile;
-  const std::int32_t index = std::max(std::min(number, cardfile::cardCount()) - 1, 0);
-  file.currentOffset = file.firstCardOffset + index * file.outline.recordSize;
+}  // namespace
+
+void showNumberedCard(std::int32_t number) {
+  cardfile::cardFile.currentOffset = cardfile::cardOffset(std::max(std::min(number, cardfile::cardCount()), 1));
   cardfile::readCard(0);
   showCard();
 }
-
-}  // namespace
 
 void goToCard() {
   const console::CursorPosition cursor = console::getCursor();
@@ -43,7 +39,7 @@ void goToCard() {
   const auto number =
       static_cast<std::int32_t>(console::readNumberField(screen.promptRow, CardNumberColumn, CardNumberReadEnd));
   console::blankMessageRow(screen.promptRow);
-  if (key != console::Key::Esc && number > 0) makeCurrent(number);
+  if (key != console::Key::Esc && number > 0) showNumberedCard(number);
   console::setCursor(cursor.column, cursor.row);
 }
 

@@ -34,6 +34,7 @@ std::span<const HelpPage> helpPages(HelpTopic topic) {
     case HelpTopic::MergeLines: return MergeLinesPage;
     case HelpTopic::MergeReorder: return MergeReorderPage;
     case HelpTopic::MergePairs: return MergePairsPage;
+    case HelpTopic::CardList: return CardListPage;
   }
   return {};
 }

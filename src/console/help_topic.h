@@ -26,6 +26,7 @@ enum class HelpTopic {
   MergeLines = 9,
   MergeReorder = 10,
   MergePairs = 11,
+  CardList = 12,  // the list of the cards (F8)
 };
 
 }  // namespace console

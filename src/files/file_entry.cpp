@@ -48,8 +48,7 @@ std::string withExtension(const std::string& name, const char* extension) {
 void finish() {
   cardFile.loaded = true;
   console::hideCursor();
-  cardFile.backupName = withExtension(cardFile.fileName, ".BAK");
-  cardFile.tempName = withExtension(cardFile.fileName, ".$$$");
+  nameCompanionFiles();
 }
 
 // With no file before, there is no file at all afterwards.
@@ -63,6 +62,15 @@ void restorePreviousFile(const PreviousFile& previous) {
   cardfile::reopenCardFile();
   cardFile.endOffset = previous.endOffset;
 }
+
+}  // namespace
+
+void nameCompanionFiles() {
+  cardFile.backupName = withExtension(cardFile.fileName, ".BAK");
+  cardFile.tempName = withExtension(cardFile.fileName, ".$$$");
+}
+
+namespace {
 
 constexpr int NameColumn = 27;
 constexpr int NameReadEnd = 75;

@@ -22,6 +22,10 @@ enum class EntryMode { Prompt, Load };
 // filled in, extension ".EDK".
 std::string fullCardFileName(const std::string& typed);
 
+// Names the backup (".BAK") and the utility file (".$$$") of the card
+// file cardFile.fileName names.
+void nameCompanionFiles();
+
 // Loads the named file (Load) or asks for a name (Prompt); a name with
 // nothing under it leads to the question whether to create the file. A
 // name that is there but does not open, one that cannot be created and a

@@ -68,7 +68,6 @@ constexpr std::string_view RenamingText = "Renaming the files.";
 constexpr std::string_view CombiningText = "Merging the utility file with the current file.";
 constexpr std::string_view AlignmentErrorText =
     "Data alignment error. Check lines/record number.    Press any key.";
-constexpr std::string_view TooBigText = "Input file is too big to be merged.                 Press any key.";
 
 // The opened input: a card file (binary, read-only) or a text file.
 struct InputFile {
@@ -98,7 +97,7 @@ struct UtilityNames {
 };
 
 // How a stage of the merge ended.
-enum class Outcome { Done, Stopped, AlignmentError, TooBig };
+enum class Outcome { Done, Stopped, AlignmentError };
 
 void showText(int row, std::string_view text) {
   console::writeMessage(row, screen.scheme.textFg, screen.scheme.textBg, text);
@@ -261,6 +260,13 @@ MergeBuffer startMergeBuffer(dos::Handle file, cardfile::TransferBlock block) {
   return {file, std::move(block), dos::BlockSize / recordSize()};
 }
 
+// The copy file, with the current file's header written.
+MergeBuffer startCopy(const std::string& copyName) {
+  MergeBuffer copy = startMergeBuffer(cardfile::createUtilityOrFail(copyName), cardfile::allocateTransferBlock());
+  copyHeader(cardFile.handle, copy.file);
+  return copy;
+}
+
 // A card whose first line is blank after the re-ordering is left out.
 void writeReordered(MergeBuffer& copy, const Card& card, const LineMap& map) {
   const Card merged = reordered(card, map);
@@ -298,9 +304,7 @@ Outcome copyInput(InputFile& input, const std::string& copyName) {
   console::putText(InputPathColumn, screen.promptRow, screen.scheme.statusFg, screen.scheme.statusBg,
                    std::string_view(input.path).substr(0, platform::ScreenColumns - InputPathColumn));
   showProgress(screen.messageRow, CopyingText);
-  cardfile::TransferBlock block = cardfile::allocateTransferBlock();
-  MergeBuffer copy = startMergeBuffer(cardfile::createUtilityOrFail(copyName), std::move(block));
-  copyHeader(cardFile.handle, copy.file);
+  MergeBuffer copy = startCopy(copyName);
   const Outcome copied = input.textInput ? copyTextFileInput(input, copy) : copyCardFileInput(input, copy);
   copy.flush();
   input.close();
@@ -392,18 +396,18 @@ Outcome combineWithCurrentFile(const UtilityNames& names) {
 Outcome sortAndCombine(const UtilityNames& names) {
   if (!isBasicFile()) {
     showProgress(screen.messageRow, SortingText);
-    const int sorted = cardfile::sortUtilityFile(names.copy);
-    if (sorted == cardfile::SortTooManyCards) return Outcome::TooBig;
-    if (sorted == Key::Esc) return Outcome::Stopped;
+    if (cardfile::sortUtilityFile(names.copy) == Key::Esc) return Outcome::Stopped;
   }
   return combineWithCurrentFile(names);
 }
 
+UtilityNames utilityNames() { return {cardfile::mergeCopyName(), cardfile::mergeResultName()}; }
+
 // ---- The end of every merge that began to copy ----
 
 void reportFailure(Outcome outcome) {
-  if (outcome != Outcome::AlignmentError && outcome != Outcome::TooBig) return;
-  showText(screen.promptRow, outcome == Outcome::AlignmentError ? AlignmentErrorText : TooBigText);
+  if (outcome != Outcome::AlignmentError) return;
+  showText(screen.promptRow, AlignmentErrorText);
   console::blankMessageRow(screen.messageRow);
   console::waitKey();
 }
@@ -423,12 +427,23 @@ bool mergeFile() {
   const console::CursorPosition cursor = console::getCursor();
   InputFile input;
   if (!chooseInput(input)) return false;
-  const UtilityNames names{cardfile::mergeCopyName(), cardfile::mergeResultName()};
+  const UtilityNames names = utilityNames();
   Outcome outcome = copyInput(input, names.copy);
   if (outcome == Outcome::Done) outcome = sortAndCombine(names);
   reportFailure(outcome);
   reloadCurrentFile(names, cursor);
   return true;
+}
+
+void mergeCards(std::span<const std::uint8_t> cards) {
+  const UtilityNames names = utilityNames();
+  MergeBuffer copy = startCopy(names.copy);
+  for (std::size_t at = 0; at < cards.size(); at += recordSize()) copy.add(cards.subspan(at, recordSize()));
+  copy.flush();
+  copy.block.reset();
+  dos::closeFile(copy.file);
+  sortAndCombine(names);
+  dos::deleteFile(names.copy);
 }
 
 }  // namespace merge

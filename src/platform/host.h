@@ -49,13 +49,20 @@ class Host {
   virtual KeyCode waitKey() = 0;
   // Shows the screen and waits; keys typed meanwhile stay queued.
   virtual void sleepMs(int milliseconds) = 0;
+  // The date and time of day, to the minute.
   virtual DateTime now() = 0;
+  // A clock that only goes forward, in milliseconds from an arbitrary
+  // start: for pauses between keys.
+  virtual std::int64_t nowMs() = 0;
   // The video mode question: true when the display has no colours.
   virtual bool monochromeDisplay() = 0;
   // Runs an interactive command shell in `hostDirectory`, with the screen
   // handed over to it; returns when the user leaves it.
   virtual void runCommandShell(const std::string& shellPath, const std::string& hostDirectory) = 0;
 };
+
+// The local date and time of the system clock.
+DateTime localNow();
 
 Host& host();
 void setHost(Host* newHost);

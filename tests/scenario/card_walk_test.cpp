@@ -94,6 +94,13 @@ TEST(CardWalk, EveryCardSeenIsTheCardReadCardGives) {
                                      console::CannotReadDataFile);
       for (int i = 0; i < c.cards; ++i) ASSERT_EQ(seen(records.next()), expected[i]) << "in order, card " << i + 1;
       EXPECT_TRUE(records.next().empty());
+
+      // Blocks of a fixed 7 records, taken from places all over the file.
+      cardfile::RecordReader screens = cardfile::cardRecords(cardfile::WalkDirection::Forward, 7);
+      for (int step = 0; step < c.cards; ++step) {
+        const int i = step * 37 % c.cards;
+        ASSERT_EQ(seen(screens.recordAt(cardfile::cardOffset(i + 1))), expected[i]) << "fixed blocks, card " << i + 1;
+      }
     });
     EXPECT_FALSE(s.exited()) << "exit code " << s.exitCode();
   }

@@ -141,7 +141,7 @@ TEST(HelpRestore, ScreenAndCursorAreAsBeforeF1) {
 
 TEST(HelpTopics, ATopicWithoutPagesShowsNothingAndReadsNoKey) {
   // None, and numbers that name no topic.
-  for (HelpTopic topic : {HelpTopic::None, HelpTopic{12}, HelpTopic{-12}, HelpTopic{100}}) {
+  for (HelpTopic topic : {HelpTopic::None, HelpTopic{13}, HelpTopic{-13}, HelpTopic{100}}) {
     Scenario s;
     console::putText(26, 4, 14, 1, "under the box");
     console::setCursor(30, 7);
@@ -240,6 +240,7 @@ TEST(HelpPages, EveryTopicShowsItsPagesAsBefore) {
       {HelpTopic::MergeLines, 1, 0x61ff0baa4dc90645},
       {HelpTopic::MergeReorder, 1, 0xf7b0c5944868b945},
       {HelpTopic::MergePairs, 1, 0xf16aa76b56d2ad52},
+      {HelpTopic::CardList, 1, 0x070a76a7b540d637},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(shownPagesFingerprint(c.topic, c.pages), c.fingerprint) << static_cast<int>(c.topic);

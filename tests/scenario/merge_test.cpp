@@ -1,12 +1,20 @@
 // F4: merging a card file or a .PRN text file into the current file.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "cardfile/collation.h"
 #include "cardfile/current_file.h"
 #include "cardfile/tags.h"
 #include "console/notices.h"
+#include "files/file_entry.h"
+#include "merge/merge.h"
 #include "platform/host.h"
 #include "platform/video.h"
 #include "app/program.h"
@@ -401,22 +409,75 @@ TEST(MergeScenario, AnInputWhoseHeaderCannotBeReadEndsTheProgram) {
   }
 }
 
-TEST(MergeScenario, AnInputTooBigToSortLeavesTheFile) {
-  const int sortable = 12 * (65534 / 816);
-  Scenario s;
-  const Bytes old = cardsOf(Name, {{"Adams"}});
-  s.writeFile("CARDS.EDK", old);
-  s.writeFile("IN.EDK", cardsOf(Name, support::numberedCards(sortable + 1)));
-  // One key for each poll of the copy (one per record and one at the end),
-  // then the notice's key.
-  mergeInto(s, "in.edk{Enter}n" + std::string(sortable + 2, 'x') + "x");
-  const std::size_t notice = s.host.waits.size() - 2;
-  EXPECT_EQ(s.rowAtWait(notice, 0).substr(10, 66),
-            padded("Input file is too big to be merged.                 Press any key.", 66));
-  EXPECT_EQ(s.rowAtWait(notice, 1).substr(10, 66), std::string(66, ' '));
-  EXPECT_EQ(s.readFile("CARDS.EDK"), old);
-  EXPECT_FALSE(s.fileExists("CARDS.BAK"));
-  expectNoUtilityFiles(s, "after a refused sort");
+// A host that notes the most heap in use at any poll of the keyboard.
+struct HeapWatchingHost : support::ScriptHost {
+  std::size_t most = 0;
+  platform::KeyCode pollKey() override {
+    most = std::max(most, mallinfo2().uordblks);
+    return ScriptHost::pollKey();
+  }
+};
+
+std::string numbered(const char* format, int number) {
+  char text[48];
+  std::snprintf(text, sizeof text, format, number);
+  return text;
+}
+
+TEST(MergeScenario, InputsOfAnySizeMergeInCollationOrderInBoundedMemory) {
+  // The input holds its keys scrambled, then some of them again spelt
+  // otherwise; the current file holds every third key, so many input cards
+  // replace current ones. 2,000 cards are more than twelve runs of a
+  // block (80 cards) hold; 30,000 cards make 24 runs of 16 blocks, merged
+  // in two passes.
+  for (const int count : {2000, 30000}) {
+    const int keys = count * 5 / 6;
+    Cards input;
+    std::map<int, CardLines> expectedOfKey;
+    for (int key = 0; key < keys; key += 3) {
+      expectedOfKey[key] = {numbered("Ann Jones-%06d", key), "current"};
+    }
+    Cards current;
+    for (const auto& [key, card] : expectedOfKey) current.push_back(card);
+    for (int i = 0; i < count; ++i) {
+      const bool again = i >= keys;
+      const int key = again ? (i - keys) * 13 % keys : i * 7919 % keys;
+      input.push_back({numbered(again ? "ann JONES-%06d" : "ANN jones-%06d", key), numbered("input %d", i)});
+      expectedOfKey[key] = input.back();
+    }
+    Cards expected;
+    for (const auto& [key, card] : expectedOfKey) expected.push_back(card);
+
+    Scenario s;
+    s.writeFile("CARDS.EDK", cardsOf(Name, current));
+    s.writeFile("IN.EDK", cardsOf(Name, input));
+    HeapWatchingHost watching;
+    std::size_t before = 0;
+    s.call([&] {
+      files::enterFileName(files::EntryMode::Load, "CARDS");
+      for (platform::KeyCode key : support::parseKeys("in.edk{Enter}n")) watching.keys.push_back(key);
+      platform::setHost(&watching);
+      before = mallinfo2().uordblks;
+      merge::mergeFile();
+      platform::setHost(&s.host);
+    });
+    const Bytes merged = s.readFile("CARDS.EDK");
+    EXPECT_EQ(merged, cardsOf(Name, expected)) << count;
+    const cardfile::CardOutline outline = cardfile::defaultOutline();
+    const std::size_t header = cardfile::headerSize(outline.recordSize);
+    for (std::size_t at = header + outline.recordSize; at + outline.recordSize <= merged.size();
+         at += outline.recordSize) {
+      const std::span<const std::uint8_t> previous(merged.data() + at - outline.recordSize, outline.recordSize);
+      const std::span<const std::uint8_t> card(merged.data() + at, outline.recordSize);
+      ASSERT_LT(cardfile::compareCards(previous, card, outline.lineBytes, Name), 0)
+          << count << ": card " << (at - header) / outline.recordSize;
+    }
+    // What a merge holds: two buffers of a run, twelve runs' read-ahead and
+    // its blocks, never the input (24 MB at 30,000 cards).
+    EXPECT_LT(watching.most - std::min(watching.most, before), std::size_t{8} << 20) << count;
+    EXPECT_EQ(s.readFile("CARDS.BAK"), cardsOf(Name, current)) << count;
+    expectNoUtilityFiles(s, std::to_string(count) + " cards");
+  }
 }
 
 std::string messageCells(int row) {

@@ -1,6 +1,6 @@
 // Sorting a utility card file into the current file's order: runs on disk,
-// equal cards reduced to one, the size bound, Esc and where the temporary
-// files go.
+// equal cards reduced to one, further merge passes for many runs, Esc and
+// where the temporary files go.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,23 +91,40 @@ TEST(SortScenario, SortsSeveralRunsAndKeepsTheLastOfEqualCards) {
   EXPECT_EQ(filesIn(s.directory() / "WORK"), std::vector<std::string>{"$SRTTMP$.$$$"});
 }
 
-TEST(SortScenario, SortsUpToTwelveFullRunsAndRefusesMore) {
-  struct Case {
-    int cards;
-    bool sorted;
-  };
-  for (const Case c : {Case{0, true}, Case{804, true}, Case{805, false}}) {
+TEST(SortScenario, SortsTwelveFullRunsInOnePassAndMoreInFurtherPasses) {
+  // 67 cards to a block: 804 cards fill twelve runs of a block; 805 take
+  // runs of 16 blocks (1,072 cards), and 14,000 cards make 14 of those,
+  // merged in two passes.
+  for (const int count : {0, 804, 805, 14000}) {
     Cards descending;
-    for (int i = c.cards - 1; i >= 0; --i) descending.push_back({numbered("Card %03d", i)});
+    for (int i = count - 1; i >= 0; --i) descending.push_back({numbered("Card %05d", i)});
     Cards ascending(descending.rbegin(), descending.rend());
 
     Scenario s;
-    const int result = sortCards(s, widestDesign(), descending);
-    EXPECT_EQ(result, c.sorted ? 0 : cardfile::SortTooManyCards) << c.cards;
-    EXPECT_EQ(s.readFile(SortedHostName), cardFileBytes(widestDesign(), c.sorted ? ascending : descending))
-        << c.cards;
-    EXPECT_EQ(filesIn(s.directory() / "WORK"), std::vector<std::string>{"$SRTTMP$.$$$"}) << c.cards;
+    EXPECT_EQ(sortCards(s, widestDesign(), descending), 0) << count;
+    EXPECT_EQ(s.readFile(SortedHostName), cardFileBytes(widestDesign(), ascending)) << count;
+    EXPECT_EQ(filesIn(s.directory() / "WORK"), std::vector<std::string>{"$SRTTMP$.$$$"}) << count;
   }
+}
+
+TEST(SortScenario, FurtherPassesKeepTheLastOfEqualCards) {
+  // 12,000 keys scrambled, then 5,000 of them again: 1,280 cards to a run
+  // make 14 runs, merged in two passes; the repeats fall in other runs,
+  // and in other groups of twelve, than the first cards of their keys.
+  Cards cards;
+  std::map<int, CardLines> lastOfKey;
+  for (int i = 0; i < 17000; ++i) {
+    const int key = i < 12000 ? i * 7 % 12000 : (i - 12000) * 11 % 12000;
+    cards.push_back({numbered(i % 2 ? "Item %05d" : "ITEM. %05d", key), numbered("#%d", i)});
+    lastOfKey[key] = cards.back();
+  }
+  Cards expected;
+  for (const auto& [key, card] : lastOfKey) expected.push_back(card);
+
+  Scenario s;
+  EXPECT_EQ(sortCards(s, defaultDesign('s'), cards), 0);
+  EXPECT_EQ(s.readFile(SortedHostName), cardFileBytes(defaultDesign('s'), expected));
+  EXPECT_EQ(filesIn(s.directory() / "WORK"), std::vector<std::string>{"$SRTTMP$.$$$"});
 }
 
 TEST(SortScenario, KeepsEveryCardWhenTheOrderGoesInACircle) {
@@ -151,6 +168,17 @@ TEST(SortScenario, EscStopsTheSortAndLeavesNoTemporaryFile) {
     EXPECT_EQ(filesIn(s.directory() / "WORK"), c.left) << c.what;
     EXPECT_TRUE(s.host.keys.empty()) << c.what;
   }
+}
+
+TEST(SortScenario, EscInAFurtherPassRemovesEveryRunFile) {
+  // 16,000 cards make 13 runs of 1,280; the run pass asks 16,000 times,
+  // then the pass that merges the first twelve runs.
+  Scenario s;
+  for (int i = 0; i < 20000; ++i) s.host.keys.push_back(0x1E61);
+  s.host.keys.push_back(console::Key::Esc);
+  EXPECT_EQ(sortCards(s, defaultDesign('s'), support::numberedCards(16000)), console::Key::Esc);
+  EXPECT_EQ(filesIn(s.directory() / "WORK"), std::vector<std::string>{});
+  EXPECT_TRUE(s.host.keys.empty());
 }
 
 TEST(SortScenario, RunFilesGoBesideTheSortedFileAndSparePresentNames) {

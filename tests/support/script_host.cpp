@@ -11,6 +11,7 @@ namespace {
 
 KeyCode namedKey(const std::string& name) {
   if (const KeyCode key = platform::keyNamed(name)) return key;
+  if (name == "Pause") return PauseMark;
   if (name.rfind("0x", 0) == 0) return static_cast<KeyCode>(std::stoul(name, nullptr, 16));
   if (name == "{") return platform::keyForCharacter('{');
   throw std::invalid_argument("unknown key name in script: {" + name + "}");
@@ -37,17 +38,21 @@ ScreenSnapshot snapshotScreen() {
   return {platform::video.memory, platform::video.cursorColumn, platform::video.cursorRow};
 }
 
+// A pause is a poll that finds no key, a second later.
 KeyCode ScriptHost::pollKey() {
   if (keys.empty()) return 0;
   const KeyCode key = keys.front();
   keys.pop_front();
+  if (key == PauseMark) clockMs += PauseMs;
   return key;
 }
 
 KeyCode ScriptHost::waitKey() {
   waits.push_back(snapshotScreen());
-  if (keys.empty()) throw ScriptEnded{};
-  return pollKey();
+  for (;;) {
+    if (keys.empty()) throw ScriptEnded{};
+    if (const KeyCode key = pollKey()) return key;
+  }
 }
 
 void ScriptHost::sleepMs(int milliseconds) {

@@ -23,8 +23,12 @@ struct ScriptEnded {};
 // Parses a key script: plain characters are typed as on a US keyboard;
 // braces hold a key's name as platform/keys.h spells it: {Enter} {Esc}
 // {F1}..{F10} {PgDn} {Ctrl-T} {Alt-D} {Alt-F9} {Ctrl-PgUp} {Left}
-// {Keypad-Enter}; {0x1C0D} for any code, {{} for a brace.
+// {Keypad-Enter}; {0x1C0D} for any code, {{} for a brace. {Pause} is no
+// key: a second passes on the host's clock before the next key comes.
 std::vector<KeyCode> parseKeys(std::string_view script);
+
+constexpr KeyCode PauseMark = 0;  // {Pause} in the parsed keys
+constexpr int PauseMs = 1000;
 
 struct ScreenSnapshot {
   std::array<std::uint8_t, platform::VideoBytes> memory;
@@ -37,7 +41,7 @@ class ScriptHost : public platform::Host {
   std::deque<KeyCode> keys;
   platform::DateTime dateTime{1988, 3, 7, 14, 30};
   bool monochrome = false;
-  long long clockMs = 0;
+  long long clockMs = 0;  // moved on by sleeps and pauses
   std::vector<int> sleeps;
   std::vector<ScreenSnapshot> waits;  // the screen at each waitKey
   std::vector<ScreenSnapshot> sleepScreens;
@@ -47,6 +51,7 @@ class ScriptHost : public platform::Host {
   KeyCode waitKey() override;
   void sleepMs(int milliseconds) override;
   platform::DateTime now() override { return dateTime; }
+  std::int64_t nowMs() override { return clockMs; }
   bool monochromeDisplay() override { return monochrome; }
   void runCommandShell(const std::string& shellPath, const std::string& hostDirectory) override;
 };

@@ -115,6 +115,42 @@ TEST(Collation, EqualKeysInEveryType) {
   }
 }
 
+// The structured name follows the Name key: the family word is the primary
+// key, the given words, title and suffix make up the secondary key; the
+// words keep the line's spelling.
+TEST(Collation, NamePartsFollowTheNameKey) {
+  struct Case {
+    const char* line;
+    const char* family;
+    std::vector<std::string> given;
+    const char* prefix;
+    const char* suffix;
+  };
+  const Case cases[] = {
+      {"Dr. Walter Brandt", "Brandt", {"Walter"}, "Dr.", ""},
+      {"Benjamin O'Rourke", "O'Rourke", {"Benjamin"}, "", ""},
+      {"J. D. Merriman", "Merriman", {"J.", "D."}, "", ""},
+      {"Fairfax, Martha Ann", "Fairfax", {"Martha", "Ann"}, "", ""},
+      {"John Harlow,Ph.D.", "Harlow", {"John"}, "", "Ph.D."},
+      {"Smith & Jones Inc", "Jones", {"Smith"}, "", "Inc"},
+      {"The Bank of Avalon", "Avalon", {"Bank", "of"}, "The", ""},
+      {"Hans-Peter Vogel", "Vogel", {"Hans-Peter"}, "", ""},
+      {"(Madonna)", "Madonna", {}, "", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string line = slots(c.line);
+    const auto parts = cardfile::nameParts(line);
+    ASSERT_TRUE(parts) << c.line;
+    EXPECT_EQ(parts->family, c.family) << c.line;
+    EXPECT_EQ(std::vector<std::string>(parts->given.begin(), parts->given.end()), c.given) << c.line;
+    EXPECT_EQ(parts->prefix, c.prefix) << c.line;
+    EXPECT_EQ(parts->suffix, c.suffix) << c.line;
+  }
+  // A line that names no one, and a blank one, have no parts.
+  EXPECT_FALSE(cardfile::nameParts(slots("The Company")));
+  EXPECT_FALSE(cardfile::nameParts(slots("")));
+}
+
 std::vector<std::uint8_t> record(const std::string& firstLine) {
   return cardfile::buildRecord(2, 51, {firstLine, "second line"});
 }

@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <stdexcept>
 
 #include "platform/terminal/cp437.h"
@@ -364,12 +363,9 @@ void TtyHost::sleepMs(int milliseconds) {
   }
 }
 
-DateTime TtyHost::now() {
-  const std::time_t seconds = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
-}
+DateTime TtyHost::now() { return localNow(); }
+
+std::int64_t TtyHost::nowMs() { return monotonicMs(); }
 
 bool TtyHost::monochromeDisplay() { return monochrome_; }
 

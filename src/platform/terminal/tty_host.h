@@ -28,6 +28,7 @@ class TtyHost final : public Host {
   KeyCode waitKey() override;
   void sleepMs(int milliseconds) override;
   DateTime now() override;
+  std::int64_t nowMs() override;
   bool monochromeDisplay() override;
   void runCommandShell(const std::string& shellPath, const std::string& hostDirectory) override;
 

@@ -1,0 +1,65 @@
+// export and import on the 30,000-card Name file, each paired in the same
+// iteration with a Unix command over the same data. The goals: export to
+// CSV 2x iconv from code page 437 to UTF-8 of the card file; import of the
+// 30,000 rows into a new Name file 3x sort of the rows.
+//
+//   build/everdeck_bench --benchmark_filter=Exchange
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "anchored.h"
+#include "app/exchange_command.h"
+#include "platform/batch_host.h"
+
+namespace {
+
+using bench::PairedTimes;
+using Request = app::ExchangeRequest;
+
+std::string pathOf(const support::Scenario& s, const std::string& name) { return (s.directory() / name).string(); }
+
+// Runs a command as the command line would, on the scenario's drive C:.
+void exchange(support::Scenario& s, const Request& request) {
+  platform::BatchHost batch;
+  platform::setHost(&batch);
+  const app::CommandOutcome outcome = app::runExchangeCommand(request, {s.directory(), ""});
+  platform::setHost(&s.host);
+  if (outcome.status != 0) throw std::runtime_error(outcome.message);
+}
+
+Request exporting(const std::string& output) { return {Request::Command::Export, "cards", {}, output, "csv", {}}; }
+
+void writeLargeFile(const support::Scenario& s) {
+  bench::writeFlushed(s, "CARDS.EDK", support::cardFileBytes(support::defaultDesign(), bench::largeFileCards()));
+}
+
+void BM_Exchange_ExportToCsv(benchmark::State& state) {
+  support::Scenario s;
+  PairedTimes times(state);
+  writeLargeFile(s);
+  for (auto _ : state) {
+    std::filesystem::remove(s.directory() / "CARDS.CSV");
+    times.program([&] { exchange(s, exporting("CARDS.CSV")); });
+    times.anchor({"iconv", "-f", "CP437", "-t", "UTF-8", pathOf(s, "CARDS.EDK")});
+  }
+  times.report();
+}
+BENCHMARK(BM_Exchange_ExportToCsv)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+
+void BM_Exchange_ImportIntoNewFile(benchmark::State& state) {
+  support::Scenario s;
+  PairedTimes times(state);
+  writeLargeFile(s);
+  exchange(s, exporting("ROWS.CSV"));
+  const Request importing{Request::Command::Import, "new", "ROWS.CSV", {}, "csv", "name"};
+  for (auto _ : state) {
+    std::filesystem::remove(s.directory() / "NEW.EDK");
+    times.program([&] { exchange(s, importing); });
+    times.anchor({"sort", pathOf(s, "ROWS.CSV")}, 0, {"LC_ALL=C"});
+  }
+  times.report();
+}
+BENCHMARK(BM_Exchange_ImportIntoNewFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+
+}  // namespace

@@ -1,0 +1,45 @@
+// everdeck export and everdeck import: card data out of a card file and
+// into one, as CSV, JSON or vCard in UTF-8, without a terminal, so that
+// they run in scripts and pipes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/program.h"
+
+namespace app {
+
+struct ExchangeRequest {
+  enum class Command { Export, Import };
+  Command command = Command::Export;
+  std::string name;                   // the card file, named as on Everdeck's command line
+  std::string file;                   // import: the CSV or JSON file ("-": standard input)
+  std::optional<std::string> output;  // export: the file to write ("-" or none: standard output)
+  std::string format = "csv";         // csv, json or (export) vcard; by default as the file's
+                                      // name ends (.json, .vcf), else csv
+  std::optional<std::string> type;    // import: subject, modified, name or basic
+};
+
+// True when the arguments after the program name start with a command
+// word ("export" or "import", in lower case).
+bool isExchangeCommand(const std::vector<std::string>& arguments);
+
+// The request, or what is wrong with the arguments.
+std::variant<ExchangeRequest, std::string> parseExchangeCommand(const std::vector<std::string>& arguments);
+
+// How a command ended: its exit status and a message for standard error
+// (empty when there is nothing to say).
+struct CommandOutcome {
+  int status = 0;
+  std::string message;
+};
+
+// Runs the command on the host installed, which must never wait for a
+// user (platform::BatchHost). Export writes to standard output unless the
+// request names a file.
+CommandOutcome runExchangeCommand(const ExchangeRequest& request, const StartupEnvironment& environment);
+
+}  // namespace app

@@ -1,0 +1,27 @@
+// The list of the cards (F8 on the main screen): the card area shows one
+// card a row (its number, its tag mark and as much of its first line as
+// fits) under a row that names the keys, the highlighted card in the file
+// picker's bar colours.
+//
+// Up and Down move one card, PgUp and PgDn a screen of rows, Home and End
+// to the first and last card; nothing wraps around. Typing letters and
+// digits jumps, as they are typed, to the first card whose first line
+// sorts at or after them in the file's order (a binary search), or in a
+// Basic file to the first card whose first line starts with them; the
+// letters show in the keys row, Backspace takes one back, and a second
+// without a key or Esc starts anew. F9 tags and untags the highlighted
+// card, F1 shows the list's help.
+//
+// Only the rows on the screen are read, with one read when the first row
+// changes; a jump reads O(log n) cards (a scan in a Basic file).
+#pragma once
+
+namespace cardform {
+
+// Shows the list at the current card and runs its keys until Enter, which
+// makes the highlighted card current and shows it on the form as PgDn
+// would, or Esc, which puts the form back as it was, unsaved changes
+// included. Nothing happens in a file without cards.
+void showCardList();
+
+}  // namespace cardform

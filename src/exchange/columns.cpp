@@ -1,0 +1,79 @@
+#include "exchange/columns.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "exchange/code_page.h"
+
+namespace exchange {
+
+namespace {
+
+// A label slot as text: up to its NUL, without the blanks around it.
+std::string labelText(std::span<const std::uint8_t> labels, int line) {
+  const std::size_t slot = static_cast<std::size_t>(line) * cardfile::LabelSlot;
+  if (slot + cardfile::LabelSlot > labels.size()) return {};
+  std::string_view text(reinterpret_cast<const char*>(labels.data() + slot), cardfile::LabelWidth);
+  text = text.substr(0, text.find('\0'));
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+  std::string utf8;
+  appendAsUtf8(utf8, text);
+  return utf8;
+}
+
+// The sub-section of every card line, from the outline's rows.
+std::vector<int> subSectionOfLines(const cardfile::CardOutline& outline) {
+  std::vector<int> subSections;
+  int subSection = 0;
+  for (int row = outline.firstRow; row <= outline.lastRow; ++row) {
+    if (outline.isDividerRow(row)) {
+      ++subSection;
+    } else {
+      subSections.push_back(subSection);
+    }
+  }
+  return subSections;
+}
+
+// "Phone", then "Phone 2", "Phone 3" for the later lines called so.
+class NameCounter {
+ public:
+  std::string next(const std::string& base) {
+    int& count = counts_[base];
+    std::string name;
+    do {
+      ++count;
+      name = count == 1 ? base : base + " " + std::to_string(count);
+    } while (!taken_.insert(name).second);
+    return name;
+  }
+
+ private:
+  std::map<std::string, int> counts_;
+  std::set<std::string> taken_;
+};
+
+}  // namespace
+
+std::vector<Column> cardColumns(const cardfile::CardOutline& outline, std::span<const std::uint8_t> labels) {
+  const std::vector<int> subSections = subSectionOfLines(outline);
+  std::vector<Column> columns;
+  NameCounter names;
+  for (int line = 0; line < outline.lineCount; ++line) {
+    std::string label = labelText(labels, line);
+    int groupStart = line;
+    if (label.empty() && line > 0 && subSections[line] == subSections[line - 1] &&
+        !columns[line - 1].label.empty()) {
+      label = columns[line - 1].label;
+      groupStart = columns[line - 1].groupStart;
+    }
+    const std::string base = label.empty() ? "Line " + std::to_string(line + 1) : label;
+    columns.push_back({names.next(base), label, groupStart});
+  }
+  return columns;
+}
+
+}  // namespace exchange

@@ -1,0 +1,98 @@
+#include "exchange/export.h"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cardfile/commit.h"
+#include "cardfile/current_file.h"
+#include "console/notices.h"
+#include "exchange/code_page.h"
+#include "exchange/csv_format.h"
+#include "exchange/json_format.h"
+#include "exchange/vcard_format.h"
+#include "platform/dos.h"
+
+namespace exchange {
+
+namespace {
+
+namespace dos = platform::dos;
+using cardfile::cardFile;
+
+constexpr std::size_t FlushBytes = 1 << 16;
+
+std::unique_ptr<CardWriter> makeWriter(ExportFormat format, const ExportLayout& layout) {
+  switch (format) {
+    case ExportFormat::Json:
+      return std::make_unique<JsonWriter>(layout);
+    case ExportFormat::VCard:
+      return std::make_unique<VCardWriter>(layout);
+    case ExportFormat::Csv:
+      break;
+  }
+  return std::make_unique<CsvWriter>(layout);
+}
+
+// A line of a record: its character slots up to a NUL, without the blanks
+// at its end.
+std::string_view lineText(const std::uint8_t* line, int lineBytes) {
+  std::string_view text(reinterpret_cast<const char*>(line), static_cast<std::size_t>(lineBytes - 1));
+  text = text.substr(0, text.find('\0'));
+  const std::size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+class Output {
+ public:
+  explicit Output(std::FILE* file) : file_(file) { text.reserve(2 * FlushBytes); }
+  void flushIfFull() {
+    if (text.size() >= FlushBytes) flush();
+  }
+  void flush() {
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
+      console::fatalError(console::CannotWriteOutputFile);
+    }
+    text.clear();
+  }
+  std::string text;
+
+ private:
+  std::FILE* file_;
+};
+
+}  // namespace
+
+void exportCards(ExportFormat format, std::FILE* out) {
+  const cardfile::CardOutline& outline = cardFile.outline;
+  const ExportLayout layout{outline.fileType, cardColumns(outline, cardfile::loadedLabels())};
+  const std::unique_ptr<CardWriter> writer = makeWriter(format, layout);
+  Output output(out);
+  writer->begin(output.text);
+
+  const int recordSize = outline.recordSize;
+  const int perBlock = dos::BlockSize / recordSize;
+  cardfile::TransferBlock block = cardfile::allocateTransferBlock();
+  std::vector<std::string> values(outline.lineCount);
+  if (!dos::seekTo(cardFile.handle, cardFile.firstCardOffset)) console::fatalError(console::CannotReadDataFile);
+  for (std::int32_t left = cardfile::cardCount(); left > 0;) {
+    const int cards = left < perBlock ? static_cast<int>(left) : perBlock;
+    cardfile::readOrFail(cardFile.handle, block.get(), cards * recordSize);
+    for (int card = 0; card < cards; ++card) {
+      const std::uint8_t* record = block.get() + card * recordSize;
+      for (int line = 0; line < outline.lineCount; ++line) {
+        values[line].clear();
+        appendAsUtf8(values[line], lineText(record + line * outline.lineBytes, outline.lineBytes));
+      }
+      writer->card(output.text, {values, lineText(record, outline.lineBytes)});
+      output.flushIfFull();
+    }
+    left -= cards;
+  }
+  writer->end(output.text);
+  output.flush();
+}
+
+}  // namespace exchange

@@ -1,0 +1,167 @@
+#include "exchange/import.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "exchange/code_page.h"
+#include "exchange/csv_format.h"
+#include "exchange/json_format.h"
+
+namespace exchange {
+
+namespace {
+
+using cardfile::DesignFirstRow;
+using cardfile::DesignLeftColumn;
+using cardfile::LabelWidth;
+using cardfile::MaxCardRows;
+
+constexpr std::size_t WidestLine = cardfile::DesignRightColumn - DesignLeftColumn + 1;
+
+[[noreturn]] void fail(std::size_t offset, std::string message) { throw InputError{offset, std::move(message)}; }
+
+std::string cardText(const Cell& cell) {
+  std::string text;
+  if (const auto fault = convertToCardText(cell.text, text)) fail(cell.offset, *fault);
+  return text;
+}
+
+std::string_view withoutBlanksAround(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The labels of a new file's lines. A column named as the line after a
+// labelled one would be named without a label of its own ("Address 2"
+// after "Address") is left unlabelled, so that it joins that label's
+// group; every other column's name becomes its line's label, cut to 13
+// characters and centred as the labels of a new file are.
+std::vector<std::string> newFileLabels(const Table& table) {
+  std::vector<std::string> labels;
+  std::string group;
+  int groupLines = 0;
+  for (const Cell& column : table.columns) {
+    const std::string name = cardText(column);
+    if (!group.empty() && name == group + " " + std::to_string(groupLines + 1)) {
+      ++groupLines;
+      labels.emplace_back();
+      continue;
+    }
+    const std::string_view label = withoutBlanksAround(name).substr(0, LabelWidth);
+    group = withoutBlanksAround(label);
+    groupLines = 1;
+    labels.push_back(std::string((LabelWidth + 1 - label.size()) / 2, ' ') + std::string(label));
+  }
+  return labels;
+}
+
+void checkColumnsNamedOnce(const Table& table) {
+  std::unordered_set<std::string_view> seen;
+  for (const Cell& column : table.columns) {
+    if (!seen.insert(column.text).second) fail(column.offset, "the column \"" + column.text + "\" is named twice");
+  }
+}
+
+int longestValue(const Table& table) {
+  std::size_t longest = 1;
+  for (const Row& row : table.rows) {
+    for (const Cell& cell : row.cells) {
+      if (cell.text.size() > WidestLine) {
+        fail(cell.offset, "the value is " + std::to_string(cell.text.size()) + " characters long; a card line holds " +
+                              std::to_string(WidestLine));
+      }
+      longest = std::max(longest, cell.text.size());
+    }
+  }
+  return static_cast<int>(longest);
+}
+
+bool isSorted(std::uint8_t fileType) { return fileType != static_cast<std::uint8_t>(cardfile::FileType::Basic); }
+
+bool isBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+// The cell that fills the first line; none when no column does.
+const Cell* firstLineCell(const Row& row, const CardLayout& layout) {
+  for (std::size_t column = 0; column < layout.lineOfColumn.size(); ++column) {
+    if (layout.lineOfColumn[column] == 0) return &row.cells[column];
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Table readTable(InputFormat format, std::string_view input) {
+  return format == InputFormat::Json ? readJson(input) : readCsv(input);
+}
+
+cardfile::HeaderDesign newFileDesign(const Table& table, std::uint8_t fileType) {
+  if (table.columns.empty()) fail(0, "no columns: a card needs at least one line");
+  if (table.columns.size() > MaxCardRows) {
+    fail(table.columns[MaxCardRows].offset,
+         "too many columns: a card has at most " + std::to_string(MaxCardRows) + " lines");
+  }
+  checkColumnsNamedOnce(table);
+  cardfile::HeaderDesign design;
+  design.fileType = fileType;
+  design.lastRow = DesignFirstRow + static_cast<int>(table.columns.size()) - 1;
+  design.rightColumn = DesignLeftColumn + longestValue(table) - 1;
+  design.labels = newFileLabels(table);
+  return design;
+}
+
+CardLayout newFileLayout(const cardfile::HeaderDesign& design) {
+  CardLayout layout{design.fileType, static_cast<int>(design.labels.size()),
+                    design.rightColumn - DesignLeftColumn + 2, {}};
+  for (int line = 0; line < layout.lineCount; ++line) layout.lineOfColumn.push_back(line);
+  return layout;
+}
+
+CardLayout existingFileLayout(const Table& table, const cardfile::CardOutline& outline,
+                              const std::vector<Column>& lines) {
+  checkColumnsNamedOnce(table);
+  std::unordered_map<std::string_view, int> lineNamed;
+  for (std::size_t line = 0; line < lines.size(); ++line) lineNamed.emplace(lines[line].name, static_cast<int>(line));
+  CardLayout layout{outline.fileType, outline.lineCount, outline.lineBytes, {}};
+  for (const Cell& column : table.columns) {
+    const auto line = lineNamed.find(column.text);
+    if (line == lineNamed.end()) fail(column.offset, "unknown column \"" + column.text + "\": the card file has no such line");
+    layout.lineOfColumn.push_back(line->second);
+  }
+  return layout;
+}
+
+void convertValues(Table& table) {
+  for (Row& row : table.rows) {
+    for (Cell& cell : row.cells) cell.text = cardText(cell);
+  }
+}
+
+std::vector<std::uint8_t> cardRecords(const Table& table, const CardLayout& layout) {
+  const std::size_t recordSize = static_cast<std::size_t>(layout.lineCount) * layout.lineBytes;
+  const std::size_t width = static_cast<std::size_t>(layout.lineBytes - 1);
+  std::vector<std::uint8_t> records(table.rows.size() * recordSize, ' ');
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    const Row& row = table.rows[r];
+    std::uint8_t* record = records.data() + r * recordSize;
+    for (int line = 0; line < layout.lineCount; ++line) record[(line + 1) * layout.lineBytes - 1] = 0;
+    for (std::size_t column = 0; column < row.cells.size(); ++column) {
+      const Cell& cell = row.cells[column];
+      if (cell.text.size() > width) {
+        fail(cell.offset, "the value is " + std::to_string(cell.text.size()) + " characters long; its line holds " +
+                              std::to_string(width));
+      }
+      std::copy(cell.text.begin(), cell.text.end(), record + layout.lineOfColumn[column] * layout.lineBytes);
+    }
+    const Cell* first = firstLineCell(row, layout);
+    if (isSorted(layout.fileType) && (first == nullptr || isBlank(first->text))) {
+      fail(first != nullptr ? first->offset : row.offset,
+           "the card's first line is blank; a sorted file orders its cards by their first lines");
+    }
+  }
+  return records;
+}
+
+}  // namespace exchange

@@ -1,0 +1,99 @@
+#include "exchange/new_file.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "cardfile/commit.h"
+#include "cardfile/current_file.h"
+#include "cardfile/sort.h"
+#include "console/notices.h"
+#include "platform/dos.h"
+
+namespace exchange {
+
+namespace {
+
+namespace dos = platform::dos;
+using cardfile::cardFile;
+
+std::string withExtension(const std::string& name, const char* extension) {
+  dos::PathParts parts = dos::splitPath(name);
+  parts.extension = extension;
+  return dos::joinPath(parts);
+}
+
+// Removes the utility file unless it became the card file.
+class UtilityFile {
+ public:
+  explicit UtilityFile(std::string name) : name_(std::move(name)) {}
+  ~UtilityFile() {
+    if (!placed_) dos::deleteFile(name_);
+  }
+  UtilityFile(const UtilityFile&) = delete;
+  UtilityFile& operator=(const UtilityFile&) = delete;
+
+  const std::string& name() const { return name_; }
+  void placed() { placed_ = true; }
+
+ private:
+  std::string name_;
+  bool placed_ = false;
+};
+
+void writeInBlocks(dos::Handle handle, const std::vector<std::uint8_t>& bytes) {
+  for (std::size_t at = 0; at < bytes.size(); at += dos::BlockSize) {
+    const std::size_t count = std::min<std::size_t>(dos::BlockSize, bytes.size() - at);
+    cardfile::writeUtilityOrFail(handle, bytes.data() + at, static_cast<int>(count));
+  }
+}
+
+bool isSorted(std::uint8_t fileType) { return fileType != static_cast<std::uint8_t>(cardfile::FileType::Basic); }
+
+// The records the file keeps, in its order.
+std::vector<int> recordOrder(const std::vector<std::uint8_t>& records, std::uint8_t fileType) {
+  if (isSorted(fileType)) return cardfile::sortedRecordOrder(records);
+  std::vector<int> order(records.size() / cardFile.outline.recordSize);
+  std::iota(order.begin(), order.end(), 0);
+  return order;
+}
+
+// The records `order` names, in that order, a block at a time.
+void writeInOrder(dos::Handle handle, const std::vector<std::uint8_t>& records, const std::vector<int>& order) {
+  const std::size_t size = cardFile.outline.recordSize;
+  std::vector<std::uint8_t> block;
+  block.reserve(dos::BlockSize);
+  for (const int index : order) {
+    const auto record = records.begin() + static_cast<std::ptrdiff_t>(index * size);
+    block.insert(block.end(), record, record + static_cast<std::ptrdiff_t>(size));
+    if (block.size() + size > dos::BlockSize) {
+      writeInBlocks(handle, block);
+      block.clear();
+    }
+  }
+  writeInBlocks(handle, block);
+}
+
+}  // namespace
+
+std::int32_t createCardFile(const std::string& name, const cardfile::HeaderDesign& design,
+                            const std::vector<std::uint8_t>& records) {
+  const std::vector<std::uint8_t> header = cardfile::buildHeader(design);
+  cardFile.fileName = name;
+  cardFile.tempName = withExtension(name, ".$$$");
+  cardFile.outline = *cardfile::outlineFromHeader(header);
+  cardFile.firstCardOffset = static_cast<std::int32_t>(header.size());
+  const std::vector<int> order = recordOrder(records, design.fileType);
+
+  UtilityFile utility(cardFile.tempName);
+  const dos::Handle handle = cardfile::createUtilityOrFail(utility.name());
+  writeInBlocks(handle, header);
+  writeInOrder(handle, records, order);
+  const bool flushed = dos::flushToDisk(handle);
+  dos::closeFile(handle);
+  if (!flushed) console::fatalError(console::CannotWriteUtilityFile);
+  if (!dos::renameFile(utility.name(), name)) console::fatalError(console::CannotWriteNewFile);
+  utility.placed();
+  return static_cast<std::int32_t>(order.size());
+}
+
+}  // namespace exchange

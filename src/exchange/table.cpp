@@ -1,0 +1,58 @@
+#include "exchange/table.h"
+
+#include <array>
+
+#include "cardfile/outline.h"
+
+namespace exchange {
+
+namespace {
+
+using cardfile::FileType;
+
+struct TypeName {
+  FileType type;
+  std::string_view name;
+};
+
+constexpr std::array<TypeName, 4> TypeNames = {{
+    {FileType::Subject, "subject"},
+    {FileType::ModifiedSubject, "modified"},
+    {FileType::Name, "name"},
+    {FileType::Basic, "basic"},
+}};
+
+bool isContinuationByte(char c) { return (static_cast<std::uint8_t>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+TextPosition positionOf(std::string_view input, std::size_t offset) {
+  TextPosition position{1, 1};
+  if (offset > input.size()) offset = input.size();
+  for (std::size_t i = 0; i < offset; ++i) {
+    const char c = input[i];
+    if (c == '\n' || (c == '\r' && (i + 1 >= input.size() || input[i + 1] != '\n'))) {
+      ++position.line;
+      position.column = 1;
+    } else if (c != '\r' && !isContinuationByte(c)) {
+      ++position.column;
+    }
+  }
+  return position;
+}
+
+std::string_view fileTypeName(std::uint8_t fileType) {
+  for (const TypeName& entry : TypeNames) {
+    if (static_cast<std::uint8_t>(entry.type) == fileType) return entry.name;
+  }
+  return "name";
+}
+
+std::optional<std::uint8_t> fileTypeNamed(std::string_view name) {
+  for (const TypeName& entry : TypeNames) {
+    if (entry.name == name) return static_cast<std::uint8_t>(entry.type);
+  }
+  return std::nullopt;
+}
+
+}  // namespace exchange

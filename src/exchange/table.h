@@ -1,0 +1,51 @@
+// The cards read from a CSV or JSON file before they become card records:
+// column names and values in UTF-8, each with its place in the input, so
+// that every fault found later can name the line and column it came from.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace exchange {
+
+struct Cell {
+  std::string text;
+  std::size_t offset = 0;  // where the value starts in the input
+};
+
+struct Row {
+  std::size_t offset = 0;  // where the card starts in the input
+  std::vector<Cell> cells;  // one per column
+};
+
+struct Table {
+  std::vector<Cell> columns;
+  std::vector<Row> rows;
+  std::optional<Cell> fileType;  // the file type a JSON file names
+};
+
+// A fault of the input, thrown by the readers and by the making of cards.
+struct InputError {
+  std::size_t offset;
+  std::string message;
+};
+
+struct TextPosition {
+  int line;
+  int column;  // in characters, from 1
+};
+// Lines end at LF, CR LF or CR; a column counts every byte but the
+// continuation bytes of UTF-8.
+TextPosition positionOf(std::string_view input, std::size_t offset);
+
+// The names of the file types on the command line and in JSON: subject,
+// modified, name, basic. A type byte of none of the four sorts as a Name
+// file and is named so.
+std::string_view fileTypeName(std::uint8_t fileType);
+std::optional<std::uint8_t> fileTypeNamed(std::string_view name);
+
+}  // namespace exchange
