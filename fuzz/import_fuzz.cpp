@@ -1,7 +1,8 @@
 // Imports arbitrary bytes as CSV or JSON, into a new card file or into an
 // existing one: every input either becomes a card file or is refused with
 // a message, never read or written outside its buffers. A new file must
-// export and import again; an existing file refused must keep its bytes.
+// export and import again; an existing file refused must keep its bytes;
+// every card file written holds whole records.
 // The first byte chooses JSON (0x01), the file type (0x06: subject,
 // modified, name, basic) and an existing file (0x08); the rest is the input.
 #include <cstddef>
@@ -16,6 +17,7 @@
 #include "platform/batch_host.h"
 #include "support/card_files.h"
 #include "support/scenario.h"
+#include "whole_records.h"
 
 namespace {
 
@@ -52,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const app::CommandOutcome imported =
       run(s, importing("cards", "IN", format, existing ? std::nullopt : std::optional<std::string>(type)));
   if (existing && imported.status != 0 && s.readFile("CARDS.EDK") != cards) std::abort();
+  fuzz::checkWrittenCardFiles(s.directory(), {{s.directory() / "CARDS.EDK", cards}});
   if (existing || imported.status != 0) return 0;
 
   // What a new file exports, it imports again; without a sort the cards
@@ -60,5 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (run(s, importing("again", "OUT.CSV", "csv", type)).status != 0) std::abort();
   if (run(s, exporting("again", "AGAIN.CSV")).status != 0) std::abort();
   if (std::string(type) == "basic" && s.readFile("OUT.CSV") != s.readFile("AGAIN.CSV")) std::abort();
+  fuzz::checkWrittenCardFiles(s.directory());
   return 0;
 }
