@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string_view>
+#include <system_error>
 
 #include "cardfile/current_file.h"
 #include "exchange/columns.h"
@@ -157,6 +159,13 @@ exchange::ExportFormat exportFormat(const std::string& format) {
   return exchange::ExportFormat::Csv;
 }
 
+// Opening such an output would empty the card file before its cards are read.
+bool isTheCardFile(const std::filesystem::path& output) {
+  const auto cardFilePath = dos::hostPath(cardFile.fileName);
+  std::error_code ignored;
+  return cardFilePath && std::filesystem::equivalent(output, *cardFilePath, ignored);
+}
+
 CommandOutcome exportCardFile(const ExchangeRequest& request, const StartupEnvironment& environment) {
   nameCardFile(request, environment);
   if (!cardfile::reopenCardFile()) return failure(platform::CannotRead, "cannot open the card file " + cardFile.fileName);
@@ -167,8 +176,9 @@ CommandOutcome exportCardFile(const ExchangeRequest& request, const StartupEnvir
     return {};
   }
   const std::string cannotWrite = "cannot write " + *request.output;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(
-      std::fopen(hostFile(*request.output, environment).c_str(), "wb"), std::fclose);
+  const std::filesystem::path output = hostFile(*request.output, environment);
+  if (isTheCardFile(output)) return failure(1, cannotWrite + ": it is the card file " + cardFile.fileName);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(output.c_str(), "wb"), std::fclose);
   if (!out) return failure(platform::CannotWrite, systemError(cannotWrite));
   exchange::exportCards(exportFormat(request.format), out.get());
   if (std::fclose(out.release()) != 0) return failure(platform::CannotWrite, systemError(cannotWrite));
@@ -219,19 +229,36 @@ CommandOutcome importIntoExistingFile(const ExchangeRequest& request, exchange::
   return {};
 }
 
+// A name that did not open as a card file: something is there that is not
+// one, or nothing can be made under it.
+std::optional<CommandOutcome> refusedAsNewFile() {
+  switch (dos::nameStatus(cardFile.fileName)) {
+    case dos::NameStatus::CannotOpen:
+      return failure(platform::CannotRead, cardFile.fileName + " cannot be opened.");
+    case dos::NameStatus::CannotCreate:
+      return failure(platform::CannotWrite, cardFile.fileName + " cannot be created.");
+    case dos::NameStatus::Opens:
+    case dos::NameStatus::Missing:
+      break;
+  }
+  return std::nullopt;
+}
+
 CommandOutcome importFile(const ExchangeRequest& request, const StartupEnvironment& environment) {
   const std::optional<std::string> input = readInput(request.file, environment);
   if (!input) return failure(platform::CannotRead, systemError("cannot read " + inputName(request.file)));
   nameCardFile(request, environment);
   const auto hostPath = dos::hostPath(cardFile.fileName);
-  if (!hostPath) return failure(platform::CannotWrite, "cannot write " + cardFile.fileName + ": no such drive");
+  if (!hostPath) return failure(platform::CannotWrite, cardFile.fileName + " cannot be created.");
   const std::optional<platform::FileClaim> claim = platform::FileClaim::take(*hostPath);
   if (!claim) return failure(1, cardFile.fileName + " is open in another Everdeck.");
   const exchange::InputFormat format =
       request.format == "json" ? exchange::InputFormat::Json : exchange::InputFormat::Csv;
   try {
     exchange::Table table = exchange::readTable(format, *input);
-    return cardfile::reopenCardFile() ? importIntoExistingFile(request, table) : importIntoNewFile(request, table);
+    if (cardfile::reopenCardFile()) return importIntoExistingFile(request, table);
+    if (const std::optional<CommandOutcome> refused = refusedAsNewFile()) return *refused;
+    return importIntoNewFile(request, table);
   } catch (const exchange::InputError& error) {
     const exchange::TextPosition at = exchange::positionOf(*input, error.offset);
     return failure(1, inputName(request.file) + ", line " + std::to_string(at.line) + ", column " +

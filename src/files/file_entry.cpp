@@ -70,6 +70,12 @@ void nameCompanionFiles() {
   cardFile.tempName = withExtension(cardFile.fileName, ".$$$");
 }
 
+bool isLoadedByAnotherSession(const std::string& path) {
+  const auto hostPath = dos::hostPath(path);
+  if (!hostPath || (fileEntry.claim && fileEntry.claim->isFor(*hostPath))) return false;
+  return !platform::FileClaim::take(*hostPath);
+}
+
 namespace {
 
 constexpr int NameColumn = 27;

@@ -26,6 +26,10 @@ std::string fullCardFileName(const std::string& typed);
 // file cardFile.fileName names.
 void nameCompanionFiles();
 
+// True when another session has the file of this DOS name loaded, so that
+// it must not be written over under it.
+bool isLoadedByAnotherSession(const std::string& path);
+
 // Loads the named file (Load) or asks for a name (Prompt); a name with
 // nothing under it leads to the question whether to create the file. A
 // name that is there but does not open, one that cannot be created and a

@@ -145,6 +145,16 @@ bool confirmOverwrite(const std::string& path) {
   return true;
 }
 
+// Written over, the file would change under the session that has it
+// loaded. A long name runs on into the message row, as in the other notices.
+void refuseFileOfAnotherSession(const std::string& path) {
+  console::blankMessageRow(screen.promptRow);
+  console::blankMessageRow(screen.messageRow);
+  console::putText(console::MessageColumn, screen.promptRow, screen.scheme.textFg, screen.scheme.textBg,
+                   path + " is open in another Everdeck.");
+  console::waitKey();
+}
+
 bool askFileName(OutputRequest& request) {
   ask("Output file name:                                                 ");
   const console::PromptField field{screen.promptRow, FileNameFirstColumn, FileNameLastColumn};
@@ -159,6 +169,10 @@ bool askFileName(OutputRequest& request) {
   if (namesCurrentFile(request.outputPath)) {
     console::showNotice(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg,
                         "   Cannot write a file onto itself.              Press any key.   ");
+    return false;
+  }
+  if (files::isLoadedByAnotherSession(request.outputPath)) {
+    refuseFileOfAnotherSession(request.outputPath);
     return false;
   }
   return !fileExists(request.outputPath) || confirmOverwrite(request.outputPath);

@@ -144,6 +144,21 @@ std::vector<std::uint8_t> readHeader() {
   return header;
 }
 
+// A file is created over nothing or over a file that opens and may be
+// written, never over a read-only file, a directory or a device.
+bool mayBeCreatedAnew(const std::string& path) {
+  switch (dos::nameStatus(path)) {
+    case dos::NameStatus::Missing:
+      return true;
+    case dos::NameStatus::Opens:
+      return !dos::isReadOnly(path);
+    case dos::NameStatus::CannotOpen:
+    case dos::NameStatus::CannotCreate:
+      break;
+  }
+  return false;
+}
+
 // The open target: a binary card file or a text stream (a file or the
 // printer). Every failed write ends the program.
 class Target {
@@ -161,6 +176,7 @@ class Target {
   // name only when it is complete, so an existing file is never left
   // half-written and a failed output leaves nothing behind.
   bool open() {
+    if (request_.target != OutputTarget::ToPrinter && !mayBeCreatedAnew(request_.outputPath)) return false;
     if (request_.target == OutputTarget::ToCardFile) {
       cardFile_ = dos::createUtilityFile(unfinishedName());
       return cardFile_ != 0;

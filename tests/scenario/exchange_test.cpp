@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -344,6 +345,35 @@ TEST(ExchangeCommand, FailuresAndTheirStatuses) {
   e.s.writeFile("OK.EDK", support::cardFileBytes(support::defaultDesign(), {{"Ann"}}));
   EXPECT_EQ(e.run({"export", "ok", "--output", "no/such/dir/x.csv"}).status, platform::CannotWrite);
   EXPECT_EQ(e.run({"import", "new", "missing.csv"}).status, platform::CannotRead);
+}
+
+// A name under which no card file opens nor can be made says which it is.
+TEST(ExchangeImport, ANameThatIsNoCardFileIsRefused) {
+  Exchange e;
+  e.writeText("in.csv", "Name\r\nAnn\r\n");
+  std::filesystem::create_directory(e.s.directory() / "DIR.EDK");
+  const app::CommandOutcome directory = e.run({"import", "dir", "in.csv"});
+  EXPECT_EQ(directory.status, platform::CannotRead);
+  EXPECT_EQ(directory.message, "C:\\DIR.EDK cannot be opened.");
+  for (const auto& [name, full] : {std::pair{"nodir\\new", "C:\\NODIR\\NEW.EDK"}, std::pair{"b:new", "B:\\NEW.EDK"}}) {
+    const app::CommandOutcome outcome = e.run({"import", name, "in.csv"});
+    EXPECT_EQ(outcome.status, platform::CannotWrite) << name;
+    EXPECT_EQ(outcome.message, std::string(full) + " cannot be created.") << name;
+  }
+}
+
+// An output that is the card file, under any host name, would empty it first.
+TEST(ExchangeCommand, ExportNeverWritesOverItsCardFile) {
+  Exchange e;
+  const std::vector<std::uint8_t> bytes = support::cardFileBytes(support::defaultDesign(), {{"Ann"}});
+  e.s.writeFile("OK.EDK", bytes);
+  std::filesystem::create_symlink("OK.EDK", e.s.directory() / "link");
+  for (const std::string output : {"OK.EDK", "./OK.EDK", "link"}) {
+    const auto outcome = e.run({"export", "ok", "--output", output});
+    EXPECT_EQ(outcome.status, 1) << output;
+    EXPECT_EQ(outcome.message, "cannot write " + output + ": it is the card file C:\\OK.EDK") << output;
+    EXPECT_EQ(e.s.readFile("OK.EDK"), bytes) << output;
+  }
 }
 
 TEST(ExchangeCommand, Arguments) {

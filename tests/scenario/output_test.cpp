@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cardfile/outline.h"
+#include "platform/file_claim.h"
 #include "support/environment.h"
 #include "support/card_files.h"
 #include "support/scenario.h"
@@ -386,6 +387,20 @@ TEST(OutputScenario, TheCurrentFileIsNeverTheTarget) {
   }
 }
 
+TEST(OutputScenario, AFileAnotherSessionHoldsIsNeverTheTarget) {
+  const std::string Notice = "C:\\HELD.EDK is open in another Everdeck.";
+  Scenario s;
+  writeSmall(s);
+  s.writeFile("HELD.EDK", smallFile());
+  const auto otherSession = platform::FileClaim::take(s.directory() / "HELD.EDK");
+  ASSERT_TRUE(otherSession);
+  s.run({"small"}, "{F7}1held{Enter}x");
+  const std::size_t notice = s.host.waits.size() - 2;
+  EXPECT_EQ(messageAt(s, notice, PromptRow), pad66(Notice));
+  EXPECT_EQ(messageAt(s, notice + 1, PromptRow), pad66("")) << "the command ended";
+  EXPECT_EQ(s.readFile("HELD.EDK"), smallFile());
+}
+
 TEST(OutputScenario, AnExistingFileIsReplacedOnlyAfterYes) {
   for (const char* answer : {"n", "{Esc}", "y"}) {
     SCOPED_TRACE(answer);
@@ -410,6 +425,37 @@ TEST(OutputScenario, AnExistingCardFileIsReplacedOnlyWhenTheNewOneIsComplete) {
   s.run({"small"}, "{F7}1copy{Enter}y1nn");
   EXPECT_EQ(s.readFile("COPY.EDK"), s.readFile("SMALL.EDK"));
   EXPECT_FALSE(s.fileExists("COPY.$$$"));
+}
+
+// Neither a read-only file nor a directory under the name is replaced.
+TEST(OutputScenario, AReadOnlyFileOrADirectoryIsNotCreatedAnew) {
+  struct Case {
+    const char* keys;
+    const char* target;
+    bool directory;
+  };
+  const Case cases[] = {{"{F7}1copy{Enter}y1nnx", "COPY.EDK", false},
+                        {"{F7}2out{Enter}y11nn{Enter}nnx", "OUT.PRN", false},
+                        {"{F7}1copy{Enter}1nnx", "COPY.EDK", true},
+                        {"{F7}2out{Enter}11nn{Enter}nnx", "OUT.PRN", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target + std::string(c.directory ? " directory" : ""));
+    Scenario s;
+    writeSmall(s);
+    if (c.directory) {
+      std::filesystem::create_directory(s.directory() / c.target);
+    } else {
+      s.writeFile(c.target, {'o', 'l', 'd'});
+      std::filesystem::permissions(s.directory() / c.target, std::filesystem::perms::owner_read);
+    }
+    s.run({"small"}, c.keys);
+    EXPECT_EQ(messageAt(s, s.host.waits.size() - 2, PromptRow),
+              "   Cannot create output file!                    Press any key.   ");
+    EXPECT_EQ(std::filesystem::is_directory(s.directory() / c.target), c.directory);
+    if (!c.directory) {
+      EXPECT_EQ(s.readFile(c.target), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    }
+  }
 }
 
 TEST(OutputScenario, AFileThatCannotBeCreatedGivesANotice) {
