@@ -136,7 +136,7 @@ int writeMadeUpPeople(const std::string& count, const std::filesystem::path& dir
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--names") return writeMadeUpPeople(argv[2], argv[3]);
-  if (argc != 2) {
+  if (argc != 2 || argv[1][0] == '-') {
     std::cerr << "usage: make_samples DIRECTORY | make_samples --names COUNT DIRECTORY\n";
     return 2;
   }
