@@ -293,3 +293,11 @@ TEST(FileEntrySessions, TheClaimFollowsTheLoadedFileAndSurvivesItsOwnReload) {
   EXPECT_TRUE(platform::FileClaim::take(s.directory() / "PHONE.EDK")) << "PHONE is free again";
   EXPECT_FALSE(platform::FileClaim::take(s.directory() / "OTHER.EDK"));
 }
+
+TEST(FileEntrySessions, ADeletedFileIsFreeWhileTheNamePromptIsUp) {
+  Scenario s;
+  writeCards(s, "PHONE.EDK");
+  s.run({"phone"}, "{Alt-F10}y");
+  EXPECT_EQ(lastWaitRow(s, 0), NamePrompt);
+  EXPECT_TRUE(platform::FileClaim::take(s.directory() / "PHONE.EDK")) << "another session may make it again";
+}
