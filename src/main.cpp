@@ -12,18 +12,17 @@
 #include <vector>
 
 #include "app/exchange_command.h"
+#include "app/program.h"
 #include "platform/batch_host.h"
 #include "platform/host.h"
 #include "platform/keys.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/tty_host.h"
 #include "platform/video.h"
-#include "app/program.h"
 
 namespace {
 
 using platform::KeyCode;
-
 
 constexpr const char* UsageLines =
     "Usage: everdeck [--] [NAME] [/M]\n"
