@@ -40,9 +40,14 @@ class UtilityFile {
   bool placed_ = false;
 };
 
+// The cards go out a megabyte at a time: the system takes a few large
+// writes for a fraction of the cost of many of a DOS block each, and
+// flushes their pages faster too.
+constexpr std::size_t WriteSize = std::size_t{1} << 20;
+
 void writeInBlocks(dos::Handle handle, const std::vector<std::uint8_t>& bytes) {
-  for (std::size_t at = 0; at < bytes.size(); at += dos::BlockSize) {
-    const std::size_t count = std::min<std::size_t>(dos::BlockSize, bytes.size() - at);
+  for (std::size_t at = 0; at < bytes.size(); at += WriteSize) {
+    const std::size_t count = std::min(WriteSize, bytes.size() - at);
     cardfile::writeUtilityOrFail(handle, bytes.data() + at, static_cast<int>(count));
   }
 }
@@ -57,15 +62,15 @@ std::vector<int> recordOrder(const std::vector<std::uint8_t>& records, std::uint
   return order;
 }
 
-// The records `order` names, in that order, a block at a time.
+// The records `order` names, in that order, a write at a time.
 void writeInOrder(dos::Handle handle, const std::vector<std::uint8_t>& records, const std::vector<int>& order) {
   const std::size_t size = cardFile.outline.recordSize;
   std::vector<std::uint8_t> block;
-  block.reserve(dos::BlockSize);
+  block.reserve(WriteSize);
   for (const int index : order) {
     const auto record = records.begin() + static_cast<std::ptrdiff_t>(index * size);
     block.insert(block.end(), record, record + static_cast<std::ptrdiff_t>(size));
-    if (block.size() + size > dos::BlockSize) {
+    if (block.size() + size > WriteSize) {
       writeInBlocks(handle, block);
       block.clear();
     }
