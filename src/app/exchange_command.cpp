@@ -194,7 +194,7 @@ std::uint8_t newFileType(const ExchangeRequest& request, const exchange::Table& 
   if (!table.fileType) return static_cast<std::uint8_t>(cardfile::FileType::Subject);
   const std::optional<std::uint8_t> named = exchange::fileTypeNamed(table.fileType->text);
   if (!named) {
-    throw exchange::InputError{table.fileType->offset, "unknown file type \"" + table.fileType->text +
+    throw exchange::InputError{table.fileType->offset, "unknown file type \"" + std::string(table.fileType->text) +
                                                            "\" (subject, modified, name or basic)"};
   }
   return *named;

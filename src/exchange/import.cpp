@@ -22,9 +22,14 @@ constexpr std::size_t WidestLine = cardfile::DesignRightColumn - DesignLeftColum
 
 [[noreturn]] void fail(std::size_t offset, std::string message) { throw InputError{offset, std::move(message)}; }
 
+// The cell's text in code page 437, into `text`.
+void convertCell(const Cell& cell, std::string& text) {
+  if (const auto fault = convertToCardText(cell.text, text)) fail(cell.offset, *fault);
+}
+
 std::string cardText(const Cell& cell) {
   std::string text;
-  if (const auto fault = convertToCardText(cell.text, text)) fail(cell.offset, *fault);
+  convertCell(cell, text);
   return text;
 }
 
@@ -61,7 +66,7 @@ std::vector<std::string> newFileLabels(const Table& table) {
 void checkColumnsNamedOnce(const Table& table) {
   std::unordered_set<std::string_view> seen;
   for (const Cell& column : table.columns) {
-    if (!seen.insert(column.text).second) fail(column.offset, "the column \"" + column.text + "\" is named twice");
+    if (!seen.insert(column.text).second) fail(column.offset, "the column \"" + std::string(column.text) + "\" is named twice");
   }
 }
 
@@ -127,15 +132,20 @@ CardLayout existingFileLayout(const Table& table, const cardfile::CardOutline& o
   CardLayout layout{outline.fileType, outline.lineCount, outline.lineBytes, {}};
   for (const Cell& column : table.columns) {
     const auto line = lineNamed.find(column.text);
-    if (line == lineNamed.end()) fail(column.offset, "unknown column \"" + column.text + "\": the card file has no such line");
+    if (line == lineNamed.end()) fail(column.offset, "unknown column \"" + std::string(column.text) + "\": the card file has no such line");
     layout.lineOfColumn.push_back(line->second);
   }
   return layout;
 }
 
+// Most values read the same in both: only the others take new room.
 void convertValues(Table& table) {
+  std::string converted;
   for (Row& row : table.rows) {
-    for (Cell& cell : row.cells) cell.text = cardText(cell);
+    for (Cell& cell : row.cells) {
+      convertCell(cell, converted);
+      if (converted != cell.text) cell.text = table.texts.keep(converted);
+    }
   }
 }
 
