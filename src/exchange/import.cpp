@@ -96,6 +96,40 @@ const Cell* firstLineCell(const Row& row, const CardLayout& layout) {
   return nullptr;
 }
 
+std::size_t recordSize(const CardLayout& layout) { return static_cast<std::size_t>(layout.lineCount) * layout.lineBytes; }
+
+// Throws at the first value of the row too long for its line, else at a
+// blank first line of a sorted file.
+void checkRow(const Row& row, const CardLayout& layout) {
+  const std::size_t width = static_cast<std::size_t>(layout.lineBytes - 1);
+  for (const Cell& cell : row.cells) {
+    if (cell.text.size() > width) {
+      fail(cell.offset, "the value is " + std::to_string(cell.text.size()) + " characters long; its line holds " +
+                            std::to_string(width));
+    }
+  }
+  const Cell* first = firstLineCell(row, layout);
+  if (isSorted(layout.fileType) && (first == nullptr || isBlank(first->text))) {
+    fail(first != nullptr ? first->offset : row.offset,
+         "the card's first line is blank; a sorted file orders its cards by their first lines");
+  }
+}
+
+// A card line: the text, blanks to its end and its NUL.
+void fillLine(std::uint8_t* line, const CardLayout& layout, std::string_view text) {
+  std::fill(std::copy(text.begin(), text.end(), line), line + layout.lineBytes - 1, ' ');
+  line[layout.lineBytes - 1] = 0;
+}
+
+// The record of a checked row.
+void makeRecord(const Row& row, const CardLayout& layout, std::uint8_t* record) {
+  for (int line = 0; line < layout.lineCount; ++line) fillLine(record + line * layout.lineBytes, layout, {});
+  for (std::size_t column = 0; column < row.cells.size(); ++column) {
+    const std::string_view text = row.cells[column].text;
+    std::copy(text.begin(), text.end(), record + layout.lineOfColumn[column] * layout.lineBytes);
+  }
+}
+
 }  // namespace
 
 Table readTable(InputFormat format, std::string_view input) {
@@ -150,28 +184,26 @@ void convertValues(Table& table) {
 }
 
 std::vector<std::uint8_t> cardRecords(const Table& table, const CardLayout& layout) {
-  const std::size_t recordSize = static_cast<std::size_t>(layout.lineCount) * layout.lineBytes;
-  const std::size_t width = static_cast<std::size_t>(layout.lineBytes - 1);
-  std::vector<std::uint8_t> records(table.rows.size() * recordSize, ' ');
+  const std::size_t size = recordSize(layout);
+  std::vector<std::uint8_t> records(table.rows.size() * size);
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
-    const Row& row = table.rows[r];
-    std::uint8_t* record = records.data() + r * recordSize;
-    for (int line = 0; line < layout.lineCount; ++line) record[(line + 1) * layout.lineBytes - 1] = 0;
-    for (std::size_t column = 0; column < row.cells.size(); ++column) {
-      const Cell& cell = row.cells[column];
-      if (cell.text.size() > width) {
-        fail(cell.offset, "the value is " + std::to_string(cell.text.size()) + " characters long; its line holds " +
-                              std::to_string(width));
-      }
-      std::copy(cell.text.begin(), cell.text.end(), record + layout.lineOfColumn[column] * layout.lineBytes);
-    }
-    const Cell* first = firstLineCell(row, layout);
-    if (isSorted(layout.fileType) && (first == nullptr || isBlank(first->text))) {
-      fail(first != nullptr ? first->offset : row.offset,
-           "the card's first line is blank; a sorted file orders its cards by their first lines");
-    }
+    checkRow(table.rows[r], layout);
+    makeRecord(table.rows[r], layout, records.data() + r * size);
   }
   return records;
+}
+
+TableCards::TableCards(const Table& table, const CardLayout& layout) : table_(table), layout_(layout) {
+  for (const Row& row : table.rows) checkRow(row, layout);
+}
+
+void TableCards::record(std::size_t card, std::uint8_t* record) const {
+  makeRecord(table_.rows[card], layout_, record);
+}
+
+void TableCards::firstLine(std::size_t card, std::uint8_t* line) const {
+  const Cell* first = firstLineCell(table_.rows[card], layout_);
+  fillLine(line, layout_, first != nullptr ? first->text : std::string_view());
 }
 
 }  // namespace exchange
