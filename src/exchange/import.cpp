@@ -172,13 +172,14 @@ CardLayout existingFileLayout(const Table& table, const cardfile::CardOutline& o
   return layout;
 }
 
-// Most values read the same in both: only the others take new room.
+// Most values read the same in both: only the others are converted.
 void convertValues(Table& table) {
   std::string converted;
   for (Row& row : table.rows) {
     for (Cell& cell : row.cells) {
+      if (isPlainText(cell.text)) continue;
       convertCell(cell, converted);
-      if (converted != cell.text) cell.text = table.texts.keep(converted);
+      cell.text = table.texts.keep(converted);
     }
   }
 }
