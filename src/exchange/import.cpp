@@ -66,7 +66,9 @@ std::vector<std::string> newFileLabels(const Table& table) {
 void checkColumnsNamedOnce(const Table& table) {
   std::unordered_set<std::string_view> seen;
   for (const Cell& column : table.columns) {
-    if (!seen.insert(column.text).second) fail(column.offset, "the column \"" + std::string(column.text) + "\" is named twice");
+    if (!seen.insert(column.text).second) {
+      fail(column.offset, "the column \"" + std::string(column.text) + "\" is named twice");
+    }
   }
 }
 
@@ -96,7 +98,9 @@ const Cell* firstLineCell(const Row& row, const CardLayout& layout) {
   return nullptr;
 }
 
-std::size_t recordSize(const CardLayout& layout) { return static_cast<std::size_t>(layout.lineCount) * layout.lineBytes; }
+std::size_t recordSize(const CardLayout& layout) {
+  return static_cast<std::size_t>(layout.lineCount) * layout.lineBytes;
+}
 
 // Throws at the first value of the row too long for its line, else at a
 // blank first line of a sorted file.
@@ -166,7 +170,9 @@ CardLayout existingFileLayout(const Table& table, const cardfile::CardOutline& o
   CardLayout layout{outline.fileType, outline.lineCount, outline.lineBytes, {}};
   for (const Cell& column : table.columns) {
     const auto line = lineNamed.find(column.text);
-    if (line == lineNamed.end()) fail(column.offset, "unknown column \"" + std::string(column.text) + "\": the card file has no such line");
+    if (line == lineNamed.end()) {
+      fail(column.offset, "unknown column \"" + std::string(column.text) + "\": the card file has no such line");
+    }
     layout.lineOfColumn.push_back(line->second);
   }
   return layout;

@@ -202,7 +202,8 @@ class TableEvents final : public nlohmann::json_sax<Json> {
       seenTopKeys_[i] = true;
       return TopKeys[i].value;
     }
-    fail(key.offset, "unexpected key \"" + std::string(key.text) + "\" (the object holds \"type\", \"columns\" and \"cards\")");
+    fail(key.offset,
+         "unexpected key \"" + std::string(key.text) + "\" (the object holds \"type\", \"columns\" and \"cards\")");
   }
 
   Row rowOf(RawCard& card, const std::unordered_map<std::string_view, std::size_t>& columnOf) const {
