@@ -11,6 +11,7 @@
 #include "anchored.h"
 #include "app/exchange_command.h"
 #include "platform/batch_host.h"
+#include "platform/dos.h"
 
 namespace {
 
@@ -54,6 +55,10 @@ void BM_Exchange_ImportIntoNewFile(benchmark::State& state) {
   exchange(s, exporting("ROWS.CSV"));
   const Request importing{Request::Command::Import, "new", "ROWS.CSV", {}, "csv", "name"};
   for (auto _ : state) {
+    // The session keeps a hold on the file it made until its drives start
+    // afresh; let go of it first, so that freeing the last iteration's file
+    // falls outside the timed stretch, as it never falls into a real import.
+    platform::dos::initDrives(s.directory(), "");
     std::filesystem::remove(s.directory() / "NEW.EDK");
     times.program([&] { exchange(s, importing); });
     times.anchor({"sort", pathOf(s, "ROWS.CSV")}, 0, {"LC_ALL=C"});

@@ -194,7 +194,7 @@ std::uint8_t newFileType(const ExchangeRequest& request, const exchange::Table& 
   if (!table.fileType) return static_cast<std::uint8_t>(cardfile::FileType::Subject);
   const std::optional<std::uint8_t> named = exchange::fileTypeNamed(table.fileType->text);
   if (!named) {
-    throw exchange::InputError{table.fileType->offset, "unknown file type \"" + table.fileType->text +
+    throw exchange::InputError{table.fileType->offset, "unknown file type \"" + std::string(table.fileType->text) +
                                                            "\" (subject, modified, name or basic)"};
   }
   return *named;
@@ -204,8 +204,9 @@ CommandOutcome importIntoNewFile(const ExchangeRequest& request, exchange::Table
   const std::uint8_t fileType = newFileType(request, table);
   exchange::convertValues(table);
   const cardfile::HeaderDesign design = exchange::newFileDesign(table, fileType);
-  const std::vector<std::uint8_t> records = exchange::cardRecords(table, exchange::newFileLayout(design));
-  const std::int32_t written = exchange::createCardFile(cardFile.fileName, design, records);
+  const exchange::CardLayout layout = exchange::newFileLayout(design);
+  const std::int32_t written =
+      exchange::createCardFile(cardFile.fileName, design, exchange::TableCards(table, layout));
   const auto replaced = static_cast<std::int32_t>(table.rows.size()) - written;
   if (replaced == 0) return {};
   return {0, std::to_string(replaced) + " of the cards had the sort key of a later card, which replaced them"};

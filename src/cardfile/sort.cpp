@@ -377,8 +377,10 @@ int sortUtilityFile(const std::string& path) { return UtilitySort(path).run(); }
 
 std::vector<int> sortedRecordOrder(std::span<const std::uint8_t> records) {
   const Layout layout;
-  const std::vector<CardKey> keys =
-      keysOf(layout, records.data(), static_cast<int>(records.size() / layout.recordSize));
+  return sortedKeyOrder(keysOf(layout, records.data(), static_cast<int>(records.size() / layout.recordSize)));
+}
+
+std::vector<int> sortedKeyOrder(const std::vector<CardKey>& keys) {
   return lastOfEqualCards(keys, sortedOrder(keys), [] { return false; });
 }
 

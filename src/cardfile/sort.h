@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "cardfile/collation.h"
 #include "console/keyboard.h"
 
 namespace cardfile {
@@ -26,5 +28,7 @@ int sortUtilityFile(const std::string& path);
 // one run of the utility sort: their indices in the file's order, of equal
 // cards only the last.
 std::vector<int> sortedRecordOrder(std::span<const std::uint8_t> records);
+// The same for cards given by their keys (cardSortKey) alone.
+std::vector<int> sortedKeyOrder(const std::vector<std::optional<SortKey>>& keys);
 
 }  // namespace cardfile

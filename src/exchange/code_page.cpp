@@ -68,6 +68,8 @@ void appendAsUtf8(std::string& out, std::string_view cardText) {
   }
 }
 
+bool isPlainText(std::string_view utf8) { return plainPrefix(utf8) == utf8.size(); }
+
 std::optional<std::string> convertToCardText(std::string_view utf8, std::string& out) {
   out.clear();
   while (!utf8.empty()) {

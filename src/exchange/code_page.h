@@ -11,6 +11,9 @@ namespace exchange {
 
 void appendAsUtf8(std::string& out, std::string_view cardText);
 
+// Whether `utf8` holds printable ASCII alone, which reads the same in both.
+bool isPlainText(std::string_view utf8);
+
 // `utf8` in code page 437, into `out` (replacing what it held). Nothing on
 // success; otherwise why not: invalid UTF-8, or a character the code page
 // lacks (a control character among them).

@@ -113,7 +113,7 @@ class CsvReader {
   }
 
   void value(std::string_view text) {
-    row_.cells.push_back({std::string(text), valueStart_});
+    row_.cells.push_back({table_.texts.keep(text), valueStart_});
     startPending_ = true;
   }
 
@@ -128,6 +128,7 @@ class CsvReader {
       table_.rows.push_back(std::move(row_));
     }
     row_ = {};
+    row_.cells.reserve(table_.columns.size());
   }
 
   void checkRowLength() const {

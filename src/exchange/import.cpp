@@ -22,9 +22,14 @@ constexpr std::size_t WidestLine = cardfile::DesignRightColumn - DesignLeftColum
 
 [[noreturn]] void fail(std::size_t offset, std::string message) { throw InputError{offset, std::move(message)}; }
 
+// The cell's text in code page 437, into `text`.
+void convertCell(const Cell& cell, std::string& text) {
+  if (const auto fault = convertToCardText(cell.text, text)) fail(cell.offset, *fault);
+}
+
 std::string cardText(const Cell& cell) {
   std::string text;
-  if (const auto fault = convertToCardText(cell.text, text)) fail(cell.offset, *fault);
+  convertCell(cell, text);
   return text;
 }
 
@@ -61,7 +66,9 @@ std::vector<std::string> newFileLabels(const Table& table) {
 void checkColumnsNamedOnce(const Table& table) {
   std::unordered_set<std::string_view> seen;
   for (const Cell& column : table.columns) {
-    if (!seen.insert(column.text).second) fail(column.offset, "the column \"" + column.text + "\" is named twice");
+    if (!seen.insert(column.text).second) {
+      fail(column.offset, "the column \"" + std::string(column.text) + "\" is named twice");
+    }
   }
 }
 
@@ -89,6 +96,42 @@ const Cell* firstLineCell(const Row& row, const CardLayout& layout) {
     if (layout.lineOfColumn[column] == 0) return &row.cells[column];
   }
   return nullptr;
+}
+
+std::size_t recordSize(const CardLayout& layout) {
+  return static_cast<std::size_t>(layout.lineCount) * layout.lineBytes;
+}
+
+// Throws at the first value of the row too long for its line, else at a
+// blank first line of a sorted file.
+void checkRow(const Row& row, const CardLayout& layout) {
+  const std::size_t width = static_cast<std::size_t>(layout.lineBytes - 1);
+  for (const Cell& cell : row.cells) {
+    if (cell.text.size() > width) {
+      fail(cell.offset, "the value is " + std::to_string(cell.text.size()) + " characters long; its line holds " +
+                            std::to_string(width));
+    }
+  }
+  const Cell* first = firstLineCell(row, layout);
+  if (isSorted(layout.fileType) && (first == nullptr || isBlank(first->text))) {
+    fail(first != nullptr ? first->offset : row.offset,
+         "the card's first line is blank; a sorted file orders its cards by their first lines");
+  }
+}
+
+// A card line: the text, blanks to its end and its NUL.
+void fillLine(std::uint8_t* line, const CardLayout& layout, std::string_view text) {
+  std::fill(std::copy(text.begin(), text.end(), line), line + layout.lineBytes - 1, ' ');
+  line[layout.lineBytes - 1] = 0;
+}
+
+// The record of a checked row.
+void makeRecord(const Row& row, const CardLayout& layout, std::uint8_t* record) {
+  for (int line = 0; line < layout.lineCount; ++line) fillLine(record + line * layout.lineBytes, layout, {});
+  for (std::size_t column = 0; column < row.cells.size(); ++column) {
+    const std::string_view text = row.cells[column].text;
+    std::copy(text.begin(), text.end(), record + layout.lineOfColumn[column] * layout.lineBytes);
+  }
 }
 
 }  // namespace
@@ -127,41 +170,47 @@ CardLayout existingFileLayout(const Table& table, const cardfile::CardOutline& o
   CardLayout layout{outline.fileType, outline.lineCount, outline.lineBytes, {}};
   for (const Cell& column : table.columns) {
     const auto line = lineNamed.find(column.text);
-    if (line == lineNamed.end()) fail(column.offset, "unknown column \"" + column.text + "\": the card file has no such line");
+    if (line == lineNamed.end()) {
+      fail(column.offset, "unknown column \"" + std::string(column.text) + "\": the card file has no such line");
+    }
     layout.lineOfColumn.push_back(line->second);
   }
   return layout;
 }
 
+// Most values read the same in both: only the others are converted.
 void convertValues(Table& table) {
+  std::string converted;
   for (Row& row : table.rows) {
-    for (Cell& cell : row.cells) cell.text = cardText(cell);
+    for (Cell& cell : row.cells) {
+      if (isPlainText(cell.text)) continue;
+      convertCell(cell, converted);
+      cell.text = table.texts.keep(converted);
+    }
   }
 }
 
 std::vector<std::uint8_t> cardRecords(const Table& table, const CardLayout& layout) {
-  const std::size_t recordSize = static_cast<std::size_t>(layout.lineCount) * layout.lineBytes;
-  const std::size_t width = static_cast<std::size_t>(layout.lineBytes - 1);
-  std::vector<std::uint8_t> records(table.rows.size() * recordSize, ' ');
+  const std::size_t size = recordSize(layout);
+  std::vector<std::uint8_t> records(table.rows.size() * size);
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
-    const Row& row = table.rows[r];
-    std::uint8_t* record = records.data() + r * recordSize;
-    for (int line = 0; line < layout.lineCount; ++line) record[(line + 1) * layout.lineBytes - 1] = 0;
-    for (std::size_t column = 0; column < row.cells.size(); ++column) {
-      const Cell& cell = row.cells[column];
-      if (cell.text.size() > width) {
-        fail(cell.offset, "the value is " + std::to_string(cell.text.size()) + " characters long; its line holds " +
-                              std::to_string(width));
-      }
-      std::copy(cell.text.begin(), cell.text.end(), record + layout.lineOfColumn[column] * layout.lineBytes);
-    }
-    const Cell* first = firstLineCell(row, layout);
-    if (isSorted(layout.fileType) && (first == nullptr || isBlank(first->text))) {
-      fail(first != nullptr ? first->offset : row.offset,
-           "the card's first line is blank; a sorted file orders its cards by their first lines");
-    }
+    checkRow(table.rows[r], layout);
+    makeRecord(table.rows[r], layout, records.data() + r * size);
   }
   return records;
+}
+
+TableCards::TableCards(const Table& table, const CardLayout& layout) : table_(table), layout_(layout) {
+  for (const Row& row : table.rows) checkRow(row, layout);
+}
+
+void TableCards::record(std::size_t card, std::uint8_t* record) const {
+  makeRecord(table_.rows[card], layout_, record);
+}
+
+void TableCards::firstLine(std::size_t card, std::uint8_t* line) const {
+  const Cell* first = firstLineCell(table_.rows[card], layout_);
+  fillLine(line, layout_, first != nullptr ? first->text : std::string_view());
 }
 
 }  // namespace exchange

@@ -9,6 +9,7 @@
 
 #include "cardfile/outline.h"
 #include "exchange/columns.h"
+#include "exchange/new_file.h"
 #include "exchange/table.h"
 
 namespace exchange {
@@ -46,5 +47,19 @@ void convertValues(Table& table);
 // One record per row, in the order of the rows. A value longer than its
 // line, or a blank first line in a sorted file, throws.
 std::vector<std::uint8_t> cardRecords(const Table& table, const CardLayout& layout);
+
+// The rows as the cards of a new file, checked as cardRecords checks them
+// but made only as the file is written. The table must outlast them.
+class TableCards final : public NewCards {
+ public:
+  TableCards(const Table& table, const CardLayout& layout);
+  std::size_t count() const override { return table_.rows.size(); }
+  void record(std::size_t card, std::uint8_t* record) const override;
+  void firstLine(std::size_t card, std::uint8_t* line) const override;
+
+ private:
+  const Table& table_;
+  const CardLayout& layout_;
+};
 
 }  // namespace exchange

@@ -66,10 +66,10 @@ class TableEvents final : public nlohmann::json_sax<Json> {
   Table finish() {
     if (!seenTopKeys_[1]) fail(input_.size(), "the object has no \"columns\"");
     if (!seenTopKeys_[2]) fail(input_.size(), "the object has no \"cards\"");
-    std::unordered_map<std::string, std::size_t> columnOf;
+    std::unordered_map<std::string_view, std::size_t> columnOf;
     for (std::size_t i = 0; i < table_.columns.size(); ++i) {
       if (!columnOf.emplace(table_.columns[i].text, i).second) {
-        fail(table_.columns[i].offset, "the column \"" + table_.columns[i].text + "\" is named twice");
+        fail(table_.columns[i].offset, "the column \"" + std::string(table_.columns[i].text) + "\" is named twice");
       }
     }
     for (RawCard& card : cards_) table_.rows.push_back(rowOf(card, columnOf));
@@ -84,7 +84,7 @@ class TableEvents final : public nlohmann::json_sax<Json> {
   bool binary(binary_t&) override { return notText(); }
 
   bool string(string_t& text) override {
-    Cell cell{std::move(text), tokenStart()};
+    Cell cell{table_.texts.keep(text), tokenStart()};
     switch (expect_) {
       case Expect::TypeValue:
         table_.fileType = std::move(cell);
@@ -116,7 +116,7 @@ class TableEvents final : public nlohmann::json_sax<Json> {
   }
 
   bool key(string_t& name) override {
-    Cell cell{std::move(name), tokenStart()};
+    Cell cell{table_.texts.keep(name), tokenStart()};
     if (expect_ == Expect::CardKey) {
       cards_.back().values.push_back({std::move(cell), {}});
       expect_ = Expect::CardValue;
@@ -198,22 +198,23 @@ class TableEvents final : public nlohmann::json_sax<Json> {
         {"type", Expect::TypeValue}, {"columns", Expect::ColumnList}, {"cards", Expect::CardList}};
     for (std::size_t i = 0; i < std::size(TopKeys); ++i) {
       if (key.text != TopKeys[i].name) continue;
-      if (seenTopKeys_[i]) fail(key.offset, "\"" + key.text + "\" is given twice");
+      if (seenTopKeys_[i]) fail(key.offset, "\"" + std::string(key.text) + "\" is given twice");
       seenTopKeys_[i] = true;
       return TopKeys[i].value;
     }
-    fail(key.offset, "unexpected key \"" + key.text + "\" (the object holds \"type\", \"columns\" and \"cards\")");
+    fail(key.offset,
+         "unexpected key \"" + std::string(key.text) + "\" (the object holds \"type\", \"columns\" and \"cards\")");
   }
 
-  Row rowOf(RawCard& card, const std::unordered_map<std::string, std::size_t>& columnOf) const {
+  Row rowOf(RawCard& card, const std::unordered_map<std::string_view, std::size_t>& columnOf) const {
     Row row{card.offset, std::vector<Cell>(table_.columns.size(), Cell{{}, card.offset})};
     std::vector<bool> given(table_.columns.size(), false);
     for (KeyedValue& entry : card.values) {
       const auto column = columnOf.find(entry.key.text);
       if (column == columnOf.end()) {
-        fail(entry.key.offset, "unknown column \"" + entry.key.text + "\" (not in \"columns\")");
+        fail(entry.key.offset, "unknown column \"" + std::string(entry.key.text) + "\" (not in \"columns\")");
       }
-      if (given[column->second]) fail(entry.key.offset, "the card gives \"" + entry.key.text + "\" twice");
+      if (given[column->second]) fail(entry.key.offset, "the card gives \"" + std::string(entry.key.text) + "\" twice");
       given[column->second] = true;
       row.cells[column->second] = std::move(entry.value);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "cardfile/collation.h"
 #include "cardfile/commit.h"
 #include "cardfile/current_file.h"
 #include "cardfile/sort.h"
@@ -40,54 +41,69 @@ class UtilityFile {
   bool placed_ = false;
 };
 
+// The cards go out a megabyte at a time: the system takes a few large
+// writes for a fraction of the cost of many of a DOS block each, and
+// flushes their pages faster too.
+constexpr std::size_t WriteSize = std::size_t{1} << 20;
+
 void writeInBlocks(dos::Handle handle, const std::vector<std::uint8_t>& bytes) {
-  for (std::size_t at = 0; at < bytes.size(); at += dos::BlockSize) {
-    const std::size_t count = std::min<std::size_t>(dos::BlockSize, bytes.size() - at);
+  for (std::size_t at = 0; at < bytes.size(); at += WriteSize) {
+    const std::size_t count = std::min(WriteSize, bytes.size() - at);
     cardfile::writeUtilityOrFail(handle, bytes.data() + at, static_cast<int>(count));
   }
 }
 
 bool isSorted(std::uint8_t fileType) { return fileType != static_cast<std::uint8_t>(cardfile::FileType::Basic); }
 
-// The records the file keeps, in its order.
-std::vector<int> recordOrder(const std::vector<std::uint8_t>& records, std::uint8_t fileType) {
-  if (isSorted(fileType)) return cardfile::sortedRecordOrder(records);
-  std::vector<int> order(records.size() / cardFile.outline.recordSize);
+// The cards the file keeps, in its order.
+std::vector<int> cardOrder(const NewCards& cards, std::uint8_t fileType) {
+  if (isSorted(fileType)) {
+    const int lineBytes = cardFile.outline.lineBytes;
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(lineBytes));
+    std::vector<std::optional<cardfile::SortKey>> keys;
+    keys.reserve(cards.count());
+    for (std::size_t card = 0; card < cards.count(); ++card) {
+      cards.firstLine(card, line.data());
+      keys.push_back(cardfile::cardSortKey(line, lineBytes, fileType));
+    }
+    return cardfile::sortedKeyOrder(keys);
+  }
+  std::vector<int> order(cards.count());
   std::iota(order.begin(), order.end(), 0);
   return order;
 }
 
-// The records `order` names, in that order, a block at a time.
-void writeInOrder(dos::Handle handle, const std::vector<std::uint8_t>& records, const std::vector<int>& order) {
+// The cards `order` names, in that order, made a write at a time.
+void writeInOrder(dos::Handle handle, const NewCards& cards, const std::vector<int>& order) {
   const std::size_t size = cardFile.outline.recordSize;
-  std::vector<std::uint8_t> block;
-  block.reserve(dos::BlockSize);
-  for (const int index : order) {
-    const auto record = records.begin() + static_cast<std::ptrdiff_t>(index * size);
-    block.insert(block.end(), record, record + static_cast<std::ptrdiff_t>(size));
-    if (block.size() + size > dos::BlockSize) {
-      writeInBlocks(handle, block);
-      block.clear();
-    }
+  std::vector<std::uint8_t> block(WriteSize / size * size);
+  std::size_t filled = 0;
+  const auto writeBlock = [&] {
+    cardfile::writeUtilityOrFail(handle, block.data(), static_cast<int>(filled));
+    filled = 0;
+  };
+  for (const int card : order) {
+    cards.record(static_cast<std::size_t>(card), block.data() + filled);
+    filled += size;
+    if (filled == block.size()) writeBlock();
   }
-  writeInBlocks(handle, block);
+  if (filled > 0) writeBlock();
 }
 
 }  // namespace
 
-std::int32_t createCardFile(const std::string& name, const cardfile::HeaderDesign& design,
-                            const std::vector<std::uint8_t>& records) {
+std::int32_t createCardFile(const std::string& name, const cardfile::HeaderDesign& design, const NewCards& cards) {
   const std::vector<std::uint8_t> header = cardfile::buildHeader(design);
   cardFile.fileName = name;
   cardFile.tempName = withExtension(name, ".$$$");
   cardFile.outline = *cardfile::outlineFromHeader(header);
   cardFile.firstCardOffset = static_cast<std::int32_t>(header.size());
-  const std::vector<int> order = recordOrder(records, design.fileType);
+  const std::vector<int> order = cardOrder(cards, design.fileType);
 
   UtilityFile utility(cardFile.tempName);
   const dos::Handle handle = cardfile::createUtilityOrFail(utility.name());
   writeInBlocks(handle, header);
-  writeInOrder(handle, records, order);
+  writeInOrder(handle, cards, order);
   const bool flushed = dos::flushToDisk(handle);
   dos::closeFile(handle);
   if (!flushed) console::fatalError(console::CannotWriteUtilityFile);

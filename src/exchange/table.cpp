@@ -1,5 +1,6 @@
 #include "exchange/table.h"
 
+#include <algorithm>
 #include <array>
 
 #include "cardfile/outline.h"
@@ -25,6 +26,21 @@ constexpr std::array<TypeName, 4> TypeNames = {{
 bool isContinuationByte(char c) { return (static_cast<std::uint8_t>(c) & 0xC0) == 0x80; }
 
 }  // namespace
+
+std::string_view TextStore::keep(std::string_view text) {
+  constexpr std::size_t BlockBytes = 64 * 1024;
+  if (text.empty()) return {};
+  if (text.size() > room_) {
+    room_ = std::max(BlockBytes, text.size());
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(room_));
+    free_ = blocks_.back().get();
+  }
+  const std::string_view kept(free_, text.size());
+  std::copy(text.begin(), text.end(), free_);
+  free_ += text.size();
+  room_ -= text.size();
+  return kept;
+}
 
 TextPosition positionOf(std::string_view input, std::size_t offset) {
   TextPosition position{1, 1};

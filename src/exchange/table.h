@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,8 +14,20 @@
 namespace exchange {
 
 struct Cell {
-  std::string text;
+  std::string_view text;   // held by the table's texts
   std::size_t offset = 0;  // where the value starts in the input
+};
+
+// The texts of a table, copied into blocks that never move, so that the
+// cells' views of them hold as the table grows and moves.
+class TextStore {
+ public:
+  std::string_view keep(std::string_view text);
+
+ private:
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* free_ = nullptr;
+  std::size_t room_ = 0;
 };
 
 struct Row {
@@ -26,6 +39,7 @@ struct Table {
   std::vector<Cell> columns;
   std::vector<Row> rows;
   std::optional<Cell> fileType;  // the file type a JSON file names
+  TextStore texts;
 };
 
 // A fault of the input, thrown by the readers and by the making of cards.

@@ -100,6 +100,9 @@ std::vector<RoundTrip> roundTrips() {
   CardLines wideCard = {"The Mango", "", "  indented"};
   wideCard.insert(wideCard.end(), codes.begin(), codes.end());
   wideCard.insert(wideCard.end(), {"555 0101", "", "555 0102", "fax 1"});
+  // Records of 816 bytes: more than a megabyte of them.
+  std::vector<CardLines> many;
+  for (int i = 0; i < 1500; ++i) many.push_back({"Card " + std::to_string(10000 + i).substr(1), std::string(50, 'x')});
   return {
       // The sixteen lines of a new file: labels shared by five and eight rows.
       {"name", cardfile::defaultDesign(),
@@ -114,6 +117,7 @@ std::vector<RoundTrip> roundTrips() {
        {{"An Apple", "fruit"}, wideCard, {"Zebra"}}},
       // A Basic file keeps its order, equal keys and a blank first line.
       {"basic", cardfile::defaultDesign('b'), {{"Zed"}, {"Abe"}, {"Zed", "again"}, {"", "no first line"}}},
+      {"many", cardfile::defaultDesign('s'), many},
   };
 }
 

@@ -68,10 +68,10 @@ struct Read {
 
 Read contentsOf(const Table& table) {
   Read read;
-  for (const auto& column : table.columns) read.columns.push_back(column.text);
+  for (const auto& column : table.columns) read.columns.emplace_back(column.text);
   for (const auto& row : table.rows) {
     read.rows.emplace_back();
-    for (const auto& cell : row.cells) read.rows.back().push_back(cell.text);
+    for (const auto& cell : row.cells) read.rows.back().emplace_back(cell.text);
   }
   return read;
 }
