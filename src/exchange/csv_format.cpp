@@ -58,7 +58,7 @@ class CsvReader {
     std::size_t at = input_.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     while (at < input_.size()) {
       const std::size_t end = pieceEnd(at);
-      if (startPending_ && !(end - at == 1 && isLineEnd(input_[at]))) {
+      if (startPending_ && startsValue(at, end)) {
         valueStart_ = at;
         startPending_ = false;
       }
@@ -67,6 +67,7 @@ class CsvReader {
       if (taken != end - at) fail(at + taken);
       at = end;
     }
+    if (startPending_ && followsComma(input_.size())) valueStart_ = input_.size();  // an empty last value
     const int finished = csv_fini(&parser_, onValue, onRowEnd, this);
     rethrowFromCallback();
     if (finished != 0) throw InputError{valueStart_, "malformed CSV: the quoted value is not closed"};
@@ -75,6 +76,14 @@ class CsvReader {
   }
 
  private:
+  bool followsComma(std::size_t at) const { return at > 0 && input_[at - 1] == ','; }
+
+  // Whether the piece from `at` holds the start of the next value: a lone
+  // line end does only when a comma before it leaves an empty value there.
+  bool startsValue(std::size_t at, std::size_t end) const {
+    return !(end - at == 1 && isLineEnd(input_[at])) || followsComma(at);
+  }
+
   // Just past the first comma or line end from `at` on, or the end of the
   // input.
   std::size_t pieceEnd(std::size_t at) const {
@@ -134,8 +143,9 @@ class CsvReader {
   void checkRowLength() const {
     const std::size_t expected = table_.columns.size();
     if (row_.cells.size() == expected) return;
-    const std::string counts = "the row has " + std::to_string(row_.cells.size()) + " values, the header " +
-                               std::to_string(expected);
+    const std::size_t count = row_.cells.size();
+    const std::string counts = "the row has " + std::to_string(count) + (count == 1 ? " value" : " values") +
+                               ", the header " + std::to_string(expected);
     const std::size_t at = row_.cells.size() > expected ? row_.cells[expected].offset : row_.cells.front().offset;
     throw InputError{at, "malformed CSV: " + counts};
   }

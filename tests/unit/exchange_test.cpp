@@ -124,7 +124,9 @@ TEST(ExchangeCsv, FaultsAndWhereTheyAre) {
       {"A,B\r\n\"ab\"c,d\r\n", 9, quoteRule},
       {"A,B\r\nx,\"open\r\n", 7, "malformed CSV: the quoted value is not closed"},
       {"A,B\r\nx,y,z\r\n", 9, "malformed CSV: the row has 3 values, the header 2"},
-      {"A,B\r\nx,y\r\nshort\r\n", 10, "malformed CSV: the row has 1 values, the header 2"},
+      {"A,B\r\nx,y\r\nshort\r\n", 10, "malformed CSV: the row has 1 value, the header 2"},
+      {"A,B\r\nx,y,\r\n", 9, "malformed CSV: the row has 3 values, the header 2"},  // the empty value at the line end
+      {"A,B\r\nx,y,", 9, "malformed CSV: the row has 3 values, the header 2"},
   });
 }
 
