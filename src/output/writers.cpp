@@ -227,19 +227,13 @@ class Target {
     return putInPlace(stopped, written, flushed);
   }
 
-  // A text stream has no flush to disk of its own: the closed file is
-  // flushed through a handle.
+  // A text file is not flushed to disk: it is made from the card file and
+  // can be made again, and taking its name only when complete already
+  // keeps a failed or stopped output from leaving a partial file.
   bool finishTextFile(bool stopped) {
     const bool written = text_->close();
     text_.reset();
-    return putInPlace(stopped, written, stopped || flushedToDisk(unfinishedName()));
-  }
-
-  static bool flushedToDisk(const std::string& name) {
-    const dos::Handle handle = dos::openRead(name);
-    const bool flushed = handle != 0 && dos::flushToDisk(handle);
-    if (handle != 0) dos::closeFile(handle);
-    return flushed;
+    return putInPlace(stopped, written, true);
   }
 
   // The closed file takes its name, or is deleted when stopped.

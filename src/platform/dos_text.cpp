@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t StreamBufferSize = 4096;
 // Text goes out in writes of about this size: a failed write shows when the
 // buffer is written, at the latest when the stream is closed.
-constexpr std::size_t WriteBufferSize = 64 * 1024;
+constexpr std::size_t WriteBufferSize = 1024 * 1024;
 constexpr char EndOfText = 0x1A;  // Ctrl-Z ends a text file in DOS text mode
 
 // Writes to a pipe with SIGPIPE blocked, so a printer command that stops
