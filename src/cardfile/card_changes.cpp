@@ -14,11 +14,17 @@ namespace {
 
 namespace dos = platform::dos;
 
-// A chunk leaves the block room for one card more, so a card can be
+// The rewrites copy through several blocks at once: fewer, larger reads
+// and writes, which is most of a save's cost beyond the disk's own.
+constexpr int CopyBlocks = 16;
+
+TransferBlock allocateCopyBuffer() { return allocateTransferBlock(CopyBlocks); }
+
+// A chunk leaves the buffer room for one card more, so a card can be
 // inserted into a full chunk.
 int chunkBytes() {
   const int recordSize = cardFile.outline.recordSize;
-  return (dos::BlockSize / recordSize - 1) * recordSize;
+  return (CopyBlocks * dos::BlockSize / recordSize - 1) * recordSize;
 }
 
 // Copies the cards, which follow the header just read, into the utility
@@ -45,7 +51,7 @@ int insertCard(std::span<const std::uint8_t> record) {
   const auto key = buildSortKey(firstLine(record, o.lineBytes), o.fileType);
   if (!key) return -1;
 
-  TransferBlock block = allocateTransferBlock();
+  TransferBlock block = allocateCopyBuffer();
   const dos::Handle utility = startUtilityFile();
   const bool sorted = o.fileType != static_cast<std::uint8_t>(FileType::Basic);
   bool placed = false;
@@ -78,7 +84,7 @@ int insertCard(std::span<const std::uint8_t> record) {
 void removeCurrentCard() {
   CardFile& file = cardFile;
   const int size = file.outline.recordSize;
-  TransferBlock block = allocateTransferBlock();
+  TransferBlock block = allocateCopyBuffer();
   const dos::Handle utility = startUtilityFile();
   std::int32_t offset = file.firstCardOffset;
   bool found = false;
@@ -104,7 +110,7 @@ void removeCurrentCard() {
 
 void removeTaggedCards() {
   const int size = cardFile.outline.recordSize;
-  TransferBlock block = allocateTransferBlock();
+  TransferBlock block = allocateCopyBuffer();
   const dos::Handle utility = startUtilityFile();
   std::int32_t number = 0;
   copyCards(block.get(), utility, [&](std::uint8_t* chunk, int length) {

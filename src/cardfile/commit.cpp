@@ -10,8 +10,8 @@ namespace cardfile {
 
 namespace dos = platform::dos;
 
-TransferBlock allocateTransferBlock() {
-  TransferBlock block = dos::allocateBlock();
+TransferBlock allocateTransferBlock(int blocks) {
+  TransferBlock block = dos::allocateBlock(blocks);
   if (!block) console::fatalError(console::InsufficientMemory);
   return block;
 }

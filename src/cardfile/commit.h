@@ -14,8 +14,9 @@ namespace cardfile {
 // The steps every rewrite of a card file shares. Each failure ends the
 // program with its fatal error; nothing is retried.
 using TransferBlock = std::unique_ptr<std::uint8_t[]>;
-// A 65534-byte block ("Insufficient memory" when there is none).
-TransferBlock allocateTransferBlock();
+// A 65534-byte block, or `blocks` of them in one ("Insufficient memory"
+// when there is none).
+TransferBlock allocateTransferBlock(int blocks = 1);
 // Exactly `count` bytes, or the fatal error `fatalCode` ("Cannot read data
 // file" unless the caller reads another file).
 void readOrFail(platform::dos::Handle handle, std::uint8_t* into, int count, int fatalCode = 10);

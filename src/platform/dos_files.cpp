@@ -289,8 +289,8 @@ std::string temporaryName() {
   }
 }
 
-std::unique_ptr<std::uint8_t[]> allocateBlock() {
-  return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[BlockSize]);
+std::unique_ptr<std::uint8_t[]> allocateBlock(int blocks) {
+  return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(blocks) * BlockSize]);
 }
 
 }  // namespace platform::dos

@@ -62,7 +62,7 @@ std::optional<LeftFile> leftByEndedSession(const std::string& name);
 // current directory.
 std::string temporaryName();
 
-// A 65534-byte block, or nullptr when memory runs out.
-std::unique_ptr<std::uint8_t[]> allocateBlock();
+// `blocks` 65534-byte blocks in one, or nullptr when memory runs out.
+std::unique_ptr<std::uint8_t[]> allocateBlock(int blocks = 1);
 
 }  // namespace platform::dos

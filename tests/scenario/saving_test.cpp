@@ -283,7 +283,8 @@ TEST(SavingScenario, TagsStayWithCardNumbers) {
   });
 }
 
-// 19 lines of 50 characters: 969-byte records, 66 cards to a chunk.
+// 19 lines of 50 characters: 969-byte records, 1081 cards to a chunk of
+// the copy (sixteen 65534-byte blocks, less room for the inserted card).
 cardfile::HeaderDesign largeCardDesign() {
   cardfile::HeaderDesign design;
   design.fileType = 's';
@@ -291,21 +292,26 @@ cardfile::HeaderDesign largeCardDesign() {
 }
 
 TEST(SavingScenario, LargeRecordsArePlacedAcrossChunkBorders) {
+  constexpr int Chunk = 1081;
+  constexpr int StoredCards = 2400;
+  // Card i (from 0) has the key 2i + 1000: the odd keys fall between cards.
+  auto key = [](int value) { return "K" + std::to_string(value); };
+  auto storedKey = [](int index) { return 1000 + 2 * index; };
   std::vector<CardLines> stored;
-  for (int i = 0; i < 300; ++i) stored.push_back({"K" + std::to_string(1000 + 2 * i), "stored"});
+  for (int i = 0; i < StoredCards; ++i) stored.push_back({key(storedKey(i)), "stored"});
   struct Case {
-    const char* firstLine;
+    std::string firstLine;
     int position;  // the saved card's number
     bool replaces;
   };
   const Case cases[] = {
-      {"K0999", 1, false},     // in front of chunk 1
-      {"K1129", 66, false},    // in front of the last card of a full chunk
-      {"K1131", 67, false},    // greater than all of chunk 1: first of chunk 2
-      {"K1132", 67, true},     // equal to the first card of chunk 2
-      {"K1263", 133, false},   // in front of the first card of chunk 3
-      {"K1597", 300, false},   // inside the last, shorter chunk
-      {"K1599", 301, false},   // after every card
+      {"K0999", 1, false},                                    // in front of chunk 1
+      {key(storedKey(Chunk - 1) - 1), Chunk, false},          // in front of the last card of a full chunk
+      {key(storedKey(Chunk - 1) + 1), Chunk + 1, false},      // greater than all of chunk 1: first of chunk 2
+      {key(storedKey(Chunk)), Chunk + 1, true},               // equal to the first card of chunk 2
+      {key(storedKey(2 * Chunk) - 1), 2 * Chunk + 1, false},  // in front of the first card of chunk 3
+      {key(storedKey(StoredCards - 1) - 1), StoredCards, false},  // inside the last, shorter chunk
+      {key(storedKey(StoredCards - 1) + 1), StoredCards + 1, false},  // after every card
   };
   for (const Case& c : cases) {
     Scenario s;
