@@ -34,15 +34,15 @@ constexpr std::string_view StandardStream = "-";
 
 // ---- The command line ----
 
-struct OptionSpec {
+struct KnownOption {
   std::string_view option;
   std::vector<std::string_view> values;  // empty: any value
 };
 
 // --format comes first.
-const std::vector<OptionSpec>& optionsOf(Command command) {
-  static const std::vector<OptionSpec> exportOptions = {{"--format", {"csv", "json", "vcard"}}, {"--output", {}}};
-  static const std::vector<OptionSpec> importOptions = {{"--format", {"csv", "json"}},
+const std::vector<KnownOption>& optionsOf(Command command) {
+  static const std::vector<KnownOption> exportOptions = {{"--format", {"csv", "json", "vcard"}}, {"--output", {}}};
+  static const std::vector<KnownOption> importOptions = {{"--format", {"csv", "json"}},
                                                         {"--type", {"subject", "modified", "name", "basic"}}};
   return command == Command::Export ? exportOptions : importOptions;
 }
@@ -75,8 +75,8 @@ std::optional<std::string> takeOption(ExchangeRequest& request, const std::vecto
   const std::string& argument = arguments[i];
   const std::size_t equals = argument.find('=');
   const std::string option = argument.substr(0, equals);
-  for (const OptionSpec& spec : optionsOf(request.command)) {
-    if (spec.option != option) continue;
+  for (const KnownOption& known : optionsOf(request.command)) {
+    if (known.option != option) continue;
     std::string value;
     if (equals != std::string::npos) {
       value = argument.substr(equals + 1);
@@ -85,8 +85,8 @@ std::optional<std::string> takeOption(ExchangeRequest& request, const std::vecto
     } else {
       return option + " needs a value";
     }
-    if (!spec.values.empty() && std::find(spec.values.begin(), spec.values.end(), value) == spec.values.end()) {
-      return option + " takes " + joined(spec.values) + ", not '" + value + "'";
+    if (!known.values.empty() && std::find(known.values.begin(), known.values.end(), value) == known.values.end()) {
+      return option + " takes " + joined(known.values) + ", not '" + value + "'";
     }
     setOption(request, option, std::move(value));
     return std::nullopt;
