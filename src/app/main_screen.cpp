@@ -36,7 +36,6 @@ namespace Key = console::Key;
 using console::KeyCode;
 using console::screen;
 
-
 constexpr std::string_view SaveQuestion = "The card has changed. Save it (Y/N)?";
 
 // Changes left on the form after the editor are never lost without a

@@ -5,7 +5,6 @@
 #include <iterator>
 #include <list>
 #include <memory>
-#include <new>
 #include <numeric>
 #include <optional>
 #include <span>
@@ -101,15 +100,6 @@ std::vector<int> lastOfEqualCards(const std::vector<CardKey>& keys, const std::v
   return kept;
 }
 
-// One block as every rewrite takes it, or a larger buffer; "Insufficient
-// memory" when there is none.
-TransferBlock allocateRunBuffer(std::int32_t bytes) {
-  if (bytes <= dos::BlockSize) return allocateTransferBlock();
-  TransferBlock buffer(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)]);
-  if (!buffer) console::fatalError(console::InsufficientMemory);
-  return buffer;
-}
-
 bool fileExists(const std::string& name) {
   const dos::Handle handle = dos::openRead(name);
   if (handle != 0) dos::closeFile(handle);
@@ -159,10 +149,11 @@ class UtilitySort {
     // then fails as a read of the file.
     const std::int32_t cardBytes = std::max<std::int32_t>(length - layout_.header, 0);
     const std::int32_t blockRunBytes = layout_.blockCards * layout_.recordSize;
-    runCards_ = layout_.blockCards * (cardBytes <= MergeWidth * blockRunBytes ? 1 : LargeRunBlocks);
+    const int runBlocks = cardBytes <= MergeWidth * blockRunBytes ? 1 : LargeRunBlocks;
+    runCards_ = layout_.blockCards * runBlocks;
     const std::int32_t runBytes = runCards_ * layout_.recordSize;
-    runBlock_ = allocateRunBuffer(runBytes);
-    copyBlock_ = allocateRunBuffer(runBytes);
+    runBlock_ = allocateTransferBlock(runBlocks);
+    copyBlock_ = allocateTransferBlock(runBlocks);
     const std::int32_t fullRuns = cardBytes / runBytes;
     const int lastRunCards = cardBytes % runBytes / layout_.recordSize;
     const bool complete = writeRuns(fullRuns, lastRunCards) && mergeDownToOnePass() && mergeIntoOutput();

@@ -36,7 +36,6 @@ namespace Key = console::Key;
 using cardfile::cardFile;
 using console::screen;
 
-
 constexpr int NameColumn = 22;
 constexpr int LinesPerRecordColumn = 58;
 constexpr int NumberFieldEnd = 75;

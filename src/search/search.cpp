@@ -203,7 +203,6 @@ Match findMatch(bool stepFirst) {
 
 namespace {
 
-
 // What a search that shows nothing puts back: the current card as it was
 // (its unsaved edits on the form stay editable and savable), the cursor
 // and the keys line.

@@ -35,7 +35,6 @@ constexpr int Record = 816;
 // The index of the wait for the script's last key.
 std::size_t waitForLastKey(const std::string& keys) { return support::parseKeys(keys).size() - 1; }
 
-
 TEST(BulkDeletionScenario, DeletesTheTaggedCardsAfterAsking) {
   struct Case {
     const char* what;

@@ -72,7 +72,6 @@ int save(const CardLines& card) {
   return cardform::saveCard();
 }
 
-
 TEST(SavingScenario, PutsTheCardWhereItsFileTypeSays) {
   struct Case {
     const char* what;
