@@ -100,12 +100,6 @@ std::vector<int> lastOfEqualCards(const std::vector<CardKey>& keys, const std::v
   return kept;
 }
 
-bool fileExists(const std::string& name) {
-  const dos::Handle handle = dos::openRead(name);
-  if (handle != 0) dos::closeFile(handle);
-  return handle != 0;
-}
-
 // `name` (no directory) in the drive and directory of `beside`.
 std::string placedBeside(const dos::PathParts& beside, const std::string& name) {
   const dos::PathParts parts = dos::splitPath(name);
@@ -118,7 +112,7 @@ std::string placedBeside(const dos::PathParts& beside, const std::string& name) 
 std::string runFileName(const dos::PathParts& beside) {
   for (;;) {
     std::string name = placedBeside(beside, dos::temporaryName());
-    if (!fileExists(name)) return name;
+    if (dos::nameStatus(name) != dos::NameStatus::Opens) return name;
   }
 }
 

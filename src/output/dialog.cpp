@@ -129,13 +129,6 @@ bool namesCurrentFile(const std::string& path) {
   return target && current && std::filesystem::equivalent(*target, *current, ignored);
 }
 
-bool fileExists(const std::string& path) {
-  const dos::Handle handle = dos::openRead(path);
-  if (handle == 0) return false;
-  dos::closeFile(handle);
-  return true;
-}
-
 bool confirmOverwrite(const std::string& path) {
   console::blankMessageRow(screen.messageRow);
   console::putText(console::MessageColumn, screen.messageRow, screen.scheme.textFg, screen.scheme.textBg,
@@ -175,7 +168,7 @@ bool askFileName(OutputRequest& request) {
     refuseFileOfAnotherSession(request.outputPath);
     return false;
   }
-  return !fileExists(request.outputPath) || confirmOverwrite(request.outputPath);
+  return dos::nameStatus(request.outputPath) != dos::NameStatus::Opens || confirmOverwrite(request.outputPath);
 }
 
 bool chooseLayout(OutputRequest& request) {
