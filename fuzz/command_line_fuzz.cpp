@@ -1,5 +1,5 @@
-// The program's own command line: the grey switch and the name, the host
-// path split off a name, and the rules that make a full card-file name of
+// The program's own command line: the Linux options before it, the grey
+// switch and the name, the host path split off a name, and the rules that make a full card-file name of
 // it; then, when the name stays inside the test's directory, the whole
 // program started with those arguments. Nothing crashes; a name completed
 // once names the same file when it is completed again (the program loads
@@ -12,12 +12,15 @@
 // separated by NUL bytes.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/diagnostics.h"
+#include "app/linux_options.h"
 #include "files/file_entry.h"
 #include "platform/dos.h"
 #include "support/card_files.h"
@@ -56,6 +59,21 @@ void checkCommandLine(const std::vector<std::string>& arguments, const app::Comm
   }
 }
 
+// The Linux options hand on only arguments they were given, and a message
+// that names an argument never carries a control byte.
+void checkLinuxOptions(const std::vector<std::string>& arguments) {
+  const app::Invocation invocation = app::readInvocation(arguments);
+  for (const std::string& argument : invocation.everdeckArguments) {
+    if (std::find(arguments.begin(), arguments.end(), argument) == arguments.end()) std::abort();
+  }
+  for (const std::string& argument : arguments) {
+    for (const char c : app::visibleText(argument)) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte < 0x20 || byte == 0x7F) std::abort();
+    }
+  }
+}
+
 bool liesWithin(const fs::path& path, const fs::path& root) {
   const fs::path relative = fs::weakly_canonical(path).lexically_relative(fs::weakly_canonical(root));
   return !relative.empty() && *relative.begin() != "..";
@@ -85,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> arguments = argumentsOf(data + 1, size - 1);
   const app::CommandLine line = app::parseCommandLine(arguments);
   checkCommandLine(arguments, line);
+  checkLinuxOptions(arguments);
 
   support::Scenario s;
   for (const std::string& argument : arguments) checkNameRules(argument, s.directory());

@@ -1,19 +1,20 @@
 // The program's entry: the Linux conventions (options, --help, --version,
-// --keys), then Everdeck itself on the terminal host.
+// --keys, the command words), then Everdeck itself on the terminal host.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
-#include "app/exchange_command.h"
+#include "app/diagnostics.h"
+#include "app/linux_options.h"
 #include "app/program.h"
-#include "platform/batch_host.h"
+#include "app/subcommands.h"
 #include "platform/host.h"
 #include "platform/keys.h"
 #include "platform/terminal/key_decoder.h"
@@ -23,61 +24,6 @@
 namespace {
 
 using platform::KeyCode;
-
-constexpr const char* UsageLines =
-    "Usage: everdeck [--] [NAME] [/M]\n"
-    "       everdeck export NAME [--format csv|json|vcard] [--output FILE]\n"
-    "       everdeck import NAME FILE [--format csv|json] [--type TYPE]\n"
-    "       everdeck --keys | -h | --help | -V | --version\n";
-
-void printHelp() {
-  std::printf(
-      "%s"
-      "\n"
-      "Everdeck keeps card files on an 80 x 25 terminal screen.\n"
-      "\n"
-      "  NAME           the card file to open; a path with a directory makes that\n"
-      "                 directory drive C:\n"
-      "  /M             grey scheme on a colour display\n"
-      "  --             end of the options: a NAME that starts with \"-\" may follow\n"
-      "  --keys         show the key code of every key pressed (q twice to leave)\n"
-      "  -h, --help     show this text and exit\n"
-      "  -V, --version  show the version and exit\n"
-      "\n"
-      "Cards in and out, in UTF-8, without a terminal:\n"
-      "  export NAME    write every card of NAME to standard output (or --output\n"
-      "                 FILE) as CSV (the default), JSON or vCard (--format)\n"
-      "  import NAME FILE\n"
-      "                 add the rows of FILE, CSV or JSON (--format; \"-\" reads\n"
-      "                 standard input), to the card file NAME as a merge (F4)\n"
-      "                 adds cards, each column to the line of its name, the old\n"
-      "                 version kept as NAME.BAK; a new NAME gets one line per\n"
-      "                 column and --type subject (the default), modified, name\n"
-      "                 or basic. A bad row changes nothing (exit status 1).\n"
-      "\n"
-      "Keys that the terminal or the desktop takes away:\n",
-      UsageLines);
-  for (std::string_view line : platform::terminal::fallbackKeyHelp()) {
-    std::printf("  %.*s\n", static_cast<int>(line.size()), line.data());
-  }
-  std::printf(
-      "\n"
-      "Environment: EVERDECK_DRIVES (other drives, e.g. A=/media/usb:D=/srv/cards),\n"
-      "EVERDECK_PRINTER (printer command), COMSPEC or SHELL (command shell),\n"
-      "NO_COLOR (monochrome display), TERM (a terminal without colours is monochrome).\n"
-      "\n"
-      "Exit status: 0 normal end; 1 the terminal failed, or another error; 2 wrong\n"
-      "usage; 3 a file could not be opened or read; 4 a file could not be written;\n"
-      "5 insufficient memory.\n"
-      "\n"
-      "F1 shows the keys of each screen; F8 on the main screen lists the cards, and\n"
-      "typing there jumps to a card. The manual page everdeck(1) lists every key.\n");
-}
-
-void printUsageError(const std::string& problem) {
-  std::fprintf(stderr, "everdeck: %s\n%sTry 'everdeck --help' for more information.\n", problem.c_str(),
-               UsageLines);
-}
 
 // --keys: a screen that lists each key with its code, drawn through the
 // terminal host as the program's own screens are.
@@ -150,68 +96,32 @@ platform::ProgramExit runOnTerminal(const std::vector<std::string>& arguments) {
 // A failure's message goes to standard error after the terminal is back.
 int runEverdeck(const std::vector<std::string>& arguments) {
   const platform::ProgramExit end = runOnTerminal(arguments);
-  if (!end.message.empty()) std::fprintf(stderr, "everdeck: %s\n", end.message.c_str());
+  if (!end.message.empty()) app::printError(end.message);
   return end.code;
 }
 
-// export and import: no terminal, and nothing ever waits for a key.
-int runExchange(const std::vector<std::string>& arguments) {
-  const auto parsed = app::parseExchangeCommand(arguments);
-  if (const auto* problem = std::get_if<std::string>(&parsed)) {
-    printUsageError(*problem);
-    return platform::WrongUsage;
+// A command word: no terminal, and nothing ever waits for a key.
+int runSubcommand(const app::Subcommand& command, const std::vector<std::string>& arguments) {
+  const app::CommandOutcome outcome = app::runSubcommand(command, arguments, startupEnvironment());
+  if (outcome.status == platform::WrongUsage) {
+    app::printUsageError(outcome.message);
+  } else if (!outcome.message.empty()) {
+    app::printError(outcome.message);
   }
-  platform::BatchHost batch;
-  platform::setHost(&batch);
-  const app::CommandOutcome outcome = app::runExchangeCommand(std::get<app::ExchangeRequest>(parsed), startupEnvironment());
-  platform::setHost(nullptr);
-  if (!outcome.message.empty()) std::fprintf(stderr, "everdeck: %s\n", outcome.message.c_str());
   return outcome.status;
 }
 
-// What the command line asks for. An argument that starts with "-" is an
-// option until "--" ends the options; every other argument, and every one
-// after "--", goes to Everdeck's own command line.
-struct Invocation {
-  enum class Action { RunEverdeck, ShowKeys, ShowHelp, ShowVersion, WrongUsage };
-  Action action = Action::RunEverdeck;
-  std::vector<std::string> everdeckArguments;
-  std::string unknownOption;
-};
-
-Invocation readCommandLine(const std::vector<std::string>& arguments) {
-  using Action = Invocation::Action;
-  Invocation invocation;
-  bool optionsEnded = false;
-  for (const std::string& argument : arguments) {
-    if (optionsEnded || !argument.starts_with('-')) {
-      invocation.everdeckArguments.push_back(argument);
-    } else if (argument == "--") {
-      optionsEnded = true;
-    } else if (argument == "-h" || argument == "--help") {
-      return {Action::ShowHelp, {}, {}};
-    } else if (argument == "-V" || argument == "--version") {
-      return {Action::ShowVersion, {}, {}};
-    } else if (argument == "--keys") {
-      invocation.action = Action::ShowKeys;
-    } else {
-      return {Action::WrongUsage, {}, argument};
-    }
-  }
-  return invocation;
-}
-
-int runInvocation(const Invocation& invocation) {
-  using Action = Invocation::Action;
+int runInvocation(const app::Invocation& invocation) {
+  using Action = app::Invocation::Action;
   switch (invocation.action) {
     case Action::ShowHelp:
-      printHelp();
+      std::fputs(app::helpText().c_str(), stdout);
       return 0;
     case Action::ShowVersion:
       std::printf("everdeck %s\n", EVERDECK_VERSION);
       return 0;
     case Action::WrongUsage:
-      printUsageError("unknown option '" + invocation.unknownOption + "'");
+      app::printUsageError("unknown option '" + invocation.unknownOption + "'");
       return platform::WrongUsage;
     case Action::ShowKeys:
       return showKeys();
@@ -226,12 +136,15 @@ int runInvocation(const Invocation& invocation) {
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   try {
-    if (app::isExchangeCommand(arguments)) return runExchange(arguments);
-    return runInvocation(readCommandLine(arguments));
+    if (const app::Subcommand* command = app::findSubcommand(arguments)) return runSubcommand(*command, arguments);
+    return runInvocation(app::readInvocation(arguments));
   } catch (const platform::ProgramExit& exit) {  // the terminal went away
     return exit.code;
+  } catch (const std::bad_alloc&) {
+    app::printError("Insufficient memory");
+    return platform::OutOfMemory;
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "everdeck: %s\n", error.what());
+    app::printError(error.what());
     return 1;
   }
 }

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "app/command_outcome.h"
 #include "app/program.h"
 
 namespace app {
@@ -23,23 +25,18 @@ struct ExchangeRequest {
   std::optional<std::string> type;    // import: subject, modified, name or basic
 };
 
-// True when the arguments after the program name start with a command
-// word ("export" or "import", in lower case).
-bool isExchangeCommand(const std::vector<std::string>& arguments);
-
-// The request, or what is wrong with the arguments.
+// The request of the arguments (the command word first), or what is wrong
+// with them.
 std::variant<ExchangeRequest, std::string> parseExchangeCommand(const std::vector<std::string>& arguments);
-
-// How a command ended: its exit status and a message for standard error
-// (empty when there is nothing to say).
-struct CommandOutcome {
-  int status = 0;
-  std::string message;
-};
 
 // Runs the command on the host installed, which must never wait for a
 // user (platform::BatchHost). Export writes to standard output unless the
 // request names a file.
 CommandOutcome runExchangeCommand(const ExchangeRequest& request, const StartupEnvironment& environment);
+
+// The two command words as the command table runs them: the arguments
+// after the word.
+CommandOutcome runExport(std::span<const std::string> arguments, const StartupEnvironment& environment);
+CommandOutcome runImport(std::span<const std::string> arguments, const StartupEnvironment& environment);
 
 }  // namespace app

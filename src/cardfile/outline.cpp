@@ -126,6 +126,12 @@ std::optional<CardOutline> outlineFromHeader(std::span<const std::uint8_t> heade
   return outline;
 }
 
+bool startsWithCardFileHeader(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 4) return false;
+  const auto size = static_cast<std::size_t>(headerSize(readHeaderPrefix(bytes.first<4>()).recordSize));
+  return bytes.size() >= size && outlineFromHeader(bytes.first(size)).has_value();
+}
+
 std::span<const std::uint8_t> headerLabels(std::span<const std::uint8_t> header,
                                            const CardOutline& outline) {
   return header.subspan(4 + outline.dividerCount,

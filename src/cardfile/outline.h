@@ -81,6 +81,10 @@ HeaderPrefix readHeaderPrefix(std::span<const std::uint8_t, 4> bytes);
 // to a border.
 std::optional<CardOutline> outlineFromHeader(std::span<const std::uint8_t> header);
 
+// True when `bytes` begin with a whole header that outlineFromHeader takes:
+// the start of a card file.
+bool startsWithCardFileHeader(std::span<const std::uint8_t> bytes);
+
 // The label slots of a header, 14 bytes per text line.
 std::span<const std::uint8_t> headerLabels(std::span<const std::uint8_t> header,
                                            const CardOutline& outline);

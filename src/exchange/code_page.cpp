@@ -4,38 +4,15 @@
 #include <cstdio>
 
 #include "platform/terminal/cp437.h"
+#include "platform/utf8.h"
 
 namespace exchange {
 
 namespace {
 
-using platform::terminal::appendUtf8;
-
-struct Decoded {
-  char32_t codePoint;
-  std::size_t length;  // 0: not valid UTF-8
-};
-
-// One character of well-formed UTF-8 (no overlong forms, no surrogates,
-// nothing past U+10FFFF).
-Decoded decodeUtf8(std::string_view text) {
-  const auto lead = static_cast<std::uint8_t>(text[0]);
-  if (lead < 0x80) return {lead, 1};
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-  if (length == 0 || lead > 0xF4 || text.size() < length) return {0, 0};
-  char32_t codePoint = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<std::uint8_t>(text[i]);
-    if ((next & 0xC0) != 0x80) return {0, 0};
-    codePoint = codePoint << 6 | (next & 0x3F);
-  }
-  constexpr char32_t smallestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (codePoint < smallestOfLength[length] || codePoint > 0x10FFFF ||
-      (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-    return {0, 0};
-  }
-  return {codePoint, length};
-}
+using platform::appendUtf8;
+using platform::decodeUtf8;
+using platform::Utf8Character;
 
 std::string lackedCharacter(char32_t codePoint) {
   char number[16];
@@ -77,7 +54,7 @@ std::optional<std::string> convertToCardText(std::string_view utf8, std::string&
     out.append(utf8.substr(0, plain));
     utf8.remove_prefix(plain);
     if (utf8.empty()) break;
-    const Decoded decoded = decodeUtf8(utf8);
+    const Utf8Character decoded = decodeUtf8(utf8);
     if (decoded.length == 0) return "invalid UTF-8";
     const std::optional<std::uint8_t> byte = platform::terminal::unicodeToCp437(decoded.codePoint);
     if (!byte) return lackedCharacter(decoded.codePoint);

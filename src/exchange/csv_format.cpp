@@ -36,6 +36,8 @@ void appendRecord(std::string& out, const Fields& fields) {
   out += "\r\n";
 }
 
+constexpr std::size_t ParserBlockBytes = 1 << 20;
+
 int isNoSpace(unsigned char) { return 0; }  // blanks around a value are part of it
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
@@ -48,6 +50,8 @@ class CsvReader {
  public:
   explicit CsvReader(std::string_view input) : input_(input) {
     if (csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI) != 0) throw std::bad_alloc();
+    // A long value grows the buffer a block at a time: big blocks keep that linear.
+    csv_set_blk_size(&parser_, ParserBlockBytes);
     csv_set_space_func(&parser_, isNoSpace);
   }
   ~CsvReader() { csv_free(&parser_); }

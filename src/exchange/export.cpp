@@ -45,27 +45,30 @@ std::string_view lineText(const std::uint8_t* line, int lineBytes) {
   return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
+// The text goes out in pieces of about FlushBytes; after a failed write
+// nothing more is written.
 class Output {
  public:
   explicit Output(std::FILE* file) : file_(file) { text.reserve(2 * FlushBytes); }
   void flushIfFull() {
     if (text.size() >= FlushBytes) flush();
   }
-  void flush() {
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
-      console::fatalError(console::CannotWriteOutputFile);
-    }
+  bool flush() {
+    failed_ = failed_ || std::fwrite(text.data(), 1, text.size(), file_) != text.size();
     text.clear();
+    return !failed_;
   }
+  bool failed() const { return failed_; }
   std::string text;
 
  private:
   std::FILE* file_;
+  bool failed_ = false;
 };
 
 }  // namespace
 
-void exportCards(ExportFormat format, std::FILE* out) {
+bool exportCards(ExportFormat format, std::FILE* out) {
   const cardfile::CardOutline& outline = cardFile.outline;
   const ExportLayout layout{outline.fileType, cardColumns(outline, cardfile::loadedLabels())};
   const std::unique_ptr<CardWriter> writer = makeWriter(format, layout);
@@ -77,7 +80,7 @@ void exportCards(ExportFormat format, std::FILE* out) {
   cardfile::TransferBlock block = cardfile::allocateTransferBlock();
   std::vector<std::string> values(outline.lineCount);
   if (!dos::seekTo(cardFile.handle, cardFile.firstCardOffset)) console::fatalError(console::CannotReadDataFile);
-  for (std::int32_t left = cardfile::cardCount(); left > 0;) {
+  for (std::int32_t left = cardfile::cardCount(); left > 0 && !output.failed();) {
     const int cards = left < perBlock ? static_cast<int>(left) : perBlock;
     cardfile::readOrFail(cardFile.handle, block.get(), cards * recordSize);
     for (int card = 0; card < cards; ++card) {
@@ -92,7 +95,7 @@ void exportCards(ExportFormat format, std::FILE* out) {
     left -= cards;
   }
   writer->end(output.text);
-  output.flush();
+  return output.flush() && std::fflush(out) == 0;
 }
 
 }  // namespace exchange

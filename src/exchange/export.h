@@ -9,8 +9,8 @@ namespace exchange {
 enum class ExportFormat { Csv, Json, VCard };
 
 // Writes the cards of cardfile::cardFile, whose header is loaded, to `out`,
-// in the file's order. A read that fails ends the program with "Cannot
-// read data file", a write that fails with "Cannot write to output file".
-void exportCards(ExportFormat format, std::FILE* out);
+// in the file's order. False when a write failed (errno says why); a read
+// that fails ends the program with "Cannot read data file".
+bool exportCards(ExportFormat format, std::FILE* out);
 
 }  // namespace exchange

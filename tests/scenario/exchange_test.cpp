@@ -380,6 +380,41 @@ TEST(ExchangeCommand, ExportNeverWritesOverItsCardFile) {
   }
 }
 
+// Another card file, and one another session holds, is never an output.
+TEST(ExchangeCommand, ExportNeverWritesOverAnotherCardFile) {
+  Exchange e;
+  e.s.writeFile("OK.EDK", support::cardFileBytes(support::defaultDesign(), {{"Ann"}}));
+  const std::vector<std::uint8_t> other = support::cardFileBytes(support::defaultDesign(), {{"Bob"}});
+  e.s.writeFile("OTHER.EDK", other);
+  e.s.writeFile("HELD.EDK", other);
+  const auto claim = platform::FileClaim::take(e.s.directory() / "HELD.EDK");
+  ASSERT_TRUE(claim);
+  const std::pair<std::string, std::string> cases[] = {
+      {"OTHER.EDK", "cannot write OTHER.EDK: it is a card file"},
+      {"HELD.EDK", "cannot write HELD.EDK: it is a card file open in another Everdeck"},
+  };
+  for (const auto& [output, message] : cases) {
+    const auto outcome = e.run({"export", "ok", "--output", output});
+    EXPECT_EQ(outcome.status, 1) << output;
+    EXPECT_EQ(outcome.message, message);
+    EXPECT_EQ(e.s.readFile(output), other) << output;
+  }
+}
+
+// Nothing to add changes nothing: the card file and its backup stay.
+TEST(ExchangeImport, NoRowsLeaveTheFileAndItsBackup) {
+  Exchange e;
+  const std::vector<std::uint8_t> bytes = support::cardFileBytes(support::defaultDesign(), {{"Adams"}});
+  const std::vector<std::uint8_t> backup = support::cardFileBytes(support::defaultDesign(), {{"Older"}});
+  e.s.writeFile("PHONE.EDK", bytes);
+  e.s.writeFile("PHONE.BAK", backup);
+  e.writeText("header.csv", "Name\r\n");
+  const auto outcome = e.run({"import", "phone", "header.csv"});
+  EXPECT_EQ(outcome.status, 0) << outcome.message;
+  EXPECT_EQ(e.s.readFile("PHONE.EDK"), bytes);
+  EXPECT_EQ(e.s.readFile("PHONE.BAK"), backup);
+}
+
 TEST(ExchangeCommand, Arguments) {
   struct Case {
     std::vector<std::string> arguments;

@@ -1,4 +1,5 @@
 #include "platform/terminal/cp437.h"
+#include "platform/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ TEST(TerminalCp437, GlyphBytesAreUtf8) {
   EXPECT_EQ(cp437Glyph(0x82), "\xC3\xA9");
   EXPECT_EQ(cp437Glyph(0xC4), "\xE2\x94\x80");
   std::string fourBytes;
-  appendUtf8(fourBytes, U'\U0001F600');
+  platform::appendUtf8(fourBytes, U'\U0001F600');
   EXPECT_EQ(fourBytes, "\xF0\x9F\x98\x80");
 }
 

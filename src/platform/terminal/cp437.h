@@ -22,6 +22,4 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t codePoint);
 // The UTF-8 bytes of the glyph of `byte`, from a table built once.
 std::string_view cp437Glyph(std::uint8_t byte);
 
-void appendUtf8(std::string& out, char32_t codePoint);
-
 }  // namespace platform::terminal
