@@ -55,4 +55,13 @@ run export
 [[ "$err" == "everdeck: export: needs one card file"$'\n'"Usage: everdeck "* ]] || fail "usage: $err"
 run import names names.vcf --format vcard
 [ "$status" = 2 ] && [[ "$err" == "everdeck: import: --format takes csv, json, not 'vcard'"* ]] || fail "$err"
+# Memory that runs out is status 5 with the program's message (not under
+# the sanitizers, which need the address space for themselves).
+if ! grep -q __asan_init "$EVERDECK"; then
+  { echo Name; head -c 80000000 /dev/zero | tr '\0' a; } >huge.csv
+  status=0
+  (ulimit -v 60000; exec "$EVERDECK" import big huge.csv) 2>err || status=$?
+  [ "$status" = 5 ] && [ "$(cat err)" = "everdeck: Insufficient memory" ] || fail "out of memory: $status $(cat err)"
+  [ ! -e BIG.EDK ] || fail "a card file was made without memory"
+fi
 echo "export and import: all checks passed"
