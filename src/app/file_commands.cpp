@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "app/status_line.h"
@@ -11,6 +12,7 @@
 #include "cardfile/tags.h"
 #include "cardform/card_view.h"
 #include "cardform/form.h"
+#include "cardform/saving.h"
 #include "console/notices.h"
 #include "console/screen.h"
 #include "files/file_entry.h"
@@ -43,14 +45,31 @@ void showNoCards() {
   cardform::showCardNumber();
 }
 
+// The number of cards deleted.
+std::int32_t removeTaggedCards() {
+  console::writeMessage(screen.promptRow, screen.scheme.statusFg, screen.scheme.statusBg, DeletingTaggedMessage);
+  const std::int32_t before = cardfile::cardCount();
+  cardfile::removeTaggedCards();
+  return before - cardfile::cardCount();
+}
+
 }  // namespace
 
+// Tags mark cards by their numbers, and a save may give cards new numbers:
+// a changed card is asked about first but saved only after the tagged
+// cards are gone, so the cards deleted are those the user saw tagged.
 void deleteTaggedCards() {
-  if (cardfile::refusedAsReadOnly()) return;
-  if (confirmed(DeleteTaggedQuestion) && cardfile::anyTagged()) {
-    console::writeMessage(screen.promptRow, screen.scheme.statusFg, screen.scheme.statusBg, DeletingTaggedMessage);
-    cardfile::removeTaggedCards();
+  if (!cardfile::anyTagged()) {
+    console::tellDone("No card is tagged.");
+    return;
   }
+  if (cardfile::refusedAsReadOnly()) return;
+  const cardform::SaveAnswer changes = cardform::askToSaveChangedCard();
+  if (changes == cardform::SaveAnswer::Stay) return;
+  std::optional<std::int32_t> deleted;
+  if (confirmed(DeleteTaggedQuestion)) deleted = removeTaggedCards();
+  if (changes == cardform::SaveAnswer::Save) cardform::saveCard();
+  if (deleted) console::tellDone(console::cardCountText(*deleted) + " deleted.");
   cardfile::firstCard();
   cardform::showCard();
   if (!cardfile::hasCards()) showNoCards();
@@ -59,6 +78,7 @@ void deleteTaggedCards() {
 void deleteCurrentFile() {
   if (cardfile::refusedAsReadOnly() || !confirmed(DeleteFileQuestion)) return;
   cardfile::CardFile& file = cardFile;
+  console::tellDone(file.fileName + " deleted.");
   dos::closeFile(file.handle);
   file.handle = 0;
   dos::deleteFile(file.fileName);

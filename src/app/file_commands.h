@@ -4,9 +4,11 @@
 
 namespace app {
 
-// Deletes every tagged card after asking, then shows the first card.
+// Deletes every tagged card after asking, then shows the first card and
+// tells how many went. With no tagged card it says so and asks nothing.
 void deleteTaggedCards();
-// Deletes the current file after asking, then asks for another.
+// Deletes the current file after asking, then asks for another; tells the
+// deletion when the name entry is over.
 void deleteCurrentFile();
 
 }  // namespace app

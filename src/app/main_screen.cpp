@@ -36,43 +36,17 @@ namespace Key = console::Key;
 using console::KeyCode;
 using console::screen;
 
-constexpr std::string_view SaveQuestion = "The card has changed. Save it (Y/N)?";
-
-// Changes left on the form after the editor are never lost without a
-// word: the user saves them (as F2 in the editor), drops them, or goes
-// back (false).
-bool settleUnsavedChanges() {
-  if (!cardfile::cardFile.cardChanged) return true;
-  console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, SaveQuestion);
-  console::writeKeysLine(console::EscQuitKeys);
-  switch (console::waitForYesNo()) {
-    case console::Answer::Yes:
-      if (cardform::saveCard() == cardform::ReadOnlyFile) return false;
-      console::blankMessageRow(screen.promptRow);
-      return true;
-    case console::Answer::No:
-      cardform::dropCardChanges();
-      return true;
-    case console::Answer::Cancel:
-      break;
-  }
-  return false;
-}
-
-void quit() {
-  if (settleUnsavedChanges()) console::leaveProgram();
-}
+void quit() { console::leaveProgram(); }
 
 // F3: load or create a file by name.
 void loadAnotherFile() {
-  if (!settleUnsavedChanges()) return;
   files::enterFileName(files::EntryMode::Prompt, "");
   cardfile::clearTags();
   if (cardfile::cardFile.loaded) showFirstCard("Card:");
 }
 
 void toggleScheme() {
-  if (screen.monochromeAdapter) return;
+  if (screen.monochromeAdapter || !cardform::changedCardSettled()) return;
   appState.greyScheme = !appState.greyScheme;
   if (appState.greyScheme) {
     console::selectGreyScheme();
@@ -100,66 +74,77 @@ void clearTags() {
   showCurrentAfter([] { cardfile::readCard(0); });
 }
 
+// A read-only file is refused before anything is asked.
 void mergeIntoFile() {
-  if (cardfile::refusedAsReadOnly()) return;
+  if (cardfile::refusedAsReadOnly() || !cardform::changedCardSettled()) return;
   cardfile::clearTags();
   if (merge::mergeFile()) showStatusLine("Card:");
 }
 
-// The editor's keys whose commands live above the card form.
+using cardform::ChangedCard;
+
+// The editor's keys whose commands live above the card form. A search
+// starts from the current card, which a save may move: the question comes
+// before its prompts.
 const cardform::EditorCommand editorCommands[] = {
-    {Key::F5, [] { search::searchCommand(search::SearchKind::NewSearch, search::SearchPlace::CardEditor); }},
-    {Key::CtrlL, [] { search::searchCommand(search::SearchKind::RepeatSearch, search::SearchPlace::CardEditor); }},
+    {Key::F5, ChangedCard::AskFirst,
+     [] { search::searchCommand(search::SearchKind::NewSearch, search::SearchPlace::CardEditor); }},
+    {Key::CtrlL, ChangedCard::AskFirst,
+     [] { search::searchCommand(search::SearchKind::RepeatSearch, search::SearchPlace::CardEditor); }},
 };
 
 void editCard() { cardform::editCard(editorCommands); }
 
 void newSearch() { search::searchCommand(search::SearchKind::NewSearch, search::SearchPlace::MainScreen); }
 
+// Every command says what it does to changes left on the form after the
+// editor: those that would show another card (or leave) ask first.
 struct Command {
   KeyCode key;
+  ChangedCard changedCard;
   void (*action)();
 };
 
 const Command anyStateCommands[] = {
-    {Key::UpperQ, quit},
-    {Key::LowerQ, quit},
-    {Key::F2, files::changeDirectory},
-    {Key::F3, loadAnotherFile},
+    {Key::UpperQ, ChangedCard::AskFirst, quit},
+    {Key::LowerQ, ChangedCard::AskFirst, quit},
+    {Key::F2, ChangedCard::Kept, files::changeDirectory},
+    {Key::F3, ChangedCard::AskFirst, loadAnotherFile},
 };
 
 const Command loadedFileCommands[] = {
-    {Key::UpperE, editCard},
-    {Key::LowerE, editCard},
-    {Key::F9, toggleTag},
-    {Key::AltF9, clearTags},
-    {Key::Home, [] { showCurrentAfter(cardfile::firstCard); }},
-    {Key::End, [] { showCurrentAfter(cardfile::lastCard); }},
-    {Key::PgUp, [] { showCurrentAfter([] { cardfile::readCard(-1); }); }},
-    {Key::PgDn, [] { showCurrentAfter([] { cardfile::readCard(+1); }); }},
-    {Key::UpperS, newSearch},
-    {Key::LowerS, newSearch},
-    {Key::F5, newSearch},
-    {Key::CtrlL, [] { search::searchCommand(search::SearchKind::RepeatSearch, search::SearchPlace::MainScreen); }},
-    {Key::F1, [] { console::showHelp(console::HelpTopic::Main); }},
-    {Key::F4, mergeIntoFile},
-    {Key::F6, cardform::goToCard},
-    {Key::F7, output::outputCommand},
-    {Key::F8, cardform::showCardList},
-    {Key::F10, deleteTaggedCards},
-    {Key::AltF10, deleteCurrentFile},
-    {Key::AltM, toggleScheme},
-    {Key::AltX, commandShell},
-    {Key::CtrlPrtSc, printScreen},
+    {Key::UpperE, ChangedCard::Kept, editCard},
+    {Key::LowerE, ChangedCard::Kept, editCard},
+    {Key::F9, ChangedCard::AskFirst, toggleTag},
+    {Key::AltF9, ChangedCard::AskFirst, clearTags},
+    {Key::Home, ChangedCard::AskFirst, [] { showCurrentAfter(cardfile::firstCard); }},
+    {Key::End, ChangedCard::AskFirst, [] { showCurrentAfter(cardfile::lastCard); }},
+    {Key::PgUp, ChangedCard::AskFirst, [] { showCurrentAfter([] { cardfile::readCard(-1); }); }},
+    {Key::PgDn, ChangedCard::AskFirst, [] { showCurrentAfter([] { cardfile::readCard(+1); }); }},
+    {Key::UpperS, ChangedCard::AskFirst, newSearch},
+    {Key::LowerS, ChangedCard::AskFirst, newSearch},
+    {Key::F5, ChangedCard::AskFirst, newSearch},
+    {Key::CtrlL, ChangedCard::AskFirst,
+     [] { search::searchCommand(search::SearchKind::RepeatSearch, search::SearchPlace::MainScreen); }},
+    {Key::F1, ChangedCard::Kept, [] { console::showHelp(console::HelpTopic::Main); }},
+    {Key::F4, ChangedCard::OwnAnswer, mergeIntoFile},
+    {Key::F6, ChangedCard::AskFirst, cardform::goToCard},
+    {Key::F7, ChangedCard::Kept, output::outputCommand},
+    {Key::F8, ChangedCard::AskFirst, cardform::showCardList},
+    {Key::F10, ChangedCard::OwnAnswer, deleteTaggedCards},
+    {Key::AltF10, ChangedCard::OwnAnswer, deleteCurrentFile},  // the card goes with the file
+    {Key::AltM, ChangedCard::OwnAnswer, toggleScheme},
+    {Key::AltX, ChangedCard::Kept, commandShell},
+    {Key::CtrlPrtSc, ChangedCard::Kept, printScreen},
 };
 
 template <std::size_t N>
 void dispatch(const Command (&table)[N], KeyCode key) {
   for (const Command& command : table) {
-    if (command.key == key) {
-      command.action();
-      return;
-    }
+    if (command.key != key) continue;
+    if (command.changedCard == ChangedCard::AskFirst && !cardform::changedCardSettled()) return;
+    command.action();
+    return;
   }
 }
 
@@ -186,8 +171,11 @@ void mainLoopTurn() {
   console::blankMessageRow(screen.promptRow);
   console::blankMessageRow(screen.messageRow);
   writeMainKeysOrNoFileLine();
+  cardform::showChangedMark();
+  console::showDoneNotice();
   const KeyCode key = console::waitKey();
   console::removeSearchHighlight();
+  console::clearDoneNotice();
   dispatch(anyStateCommands, key);
   if (cardfile::cardFile.loaded) dispatch(loadedFileCommands, key);
 }

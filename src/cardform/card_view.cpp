@@ -12,7 +12,12 @@ namespace cardform {
 using cardfile::cardFile;
 using console::screen;
 
+CardViewState cardView;
+
 namespace {
+
+constexpr std::string_view ChangedMark = "Changed";
+constexpr int MarkOffset = 22;  // both marks start this far left of the text
 
 void showLines() {
   const cardfile::CardOutline& o = cardFile.outline;
@@ -32,7 +37,24 @@ void showLines() {
 void showTagIndicator() {
   const cardfile::CardOutline& o = cardFile.outline;
   const char* text = cardfile::isTagged(cardfile::cardNumber()) ? "Tagged" : "      ";
-  console::putText(o.leftColumn - 22, o.firstRow - 1, screen.scheme.statusFg, screen.scheme.statusBg, text);
+  console::putText(o.leftColumn - MarkOffset, o.firstRow - 1, screen.scheme.statusFg, screen.scheme.statusBg, text);
+}
+
+// The mark is taken away only where it still stands: a form drawn anew
+// (another file loaded) took it away already.
+void showChangedMark() {
+  const cardfile::CardOutline& o = cardFile.outline;
+  std::optional<console::SavedCells>& under = cardView.underChangedMark;
+  if (cardFile.cardChanged == under.has_value()) return;
+  if (cardFile.cardChanged) {
+    const int column = o.leftColumn - MarkOffset;
+    const int row = o.lastRow + 1;
+    under = console::ScreenArea::ofRow(row, column, column + static_cast<int>(ChangedMark.size()) - 1).save();
+    console::putText(column, row, screen.scheme.statusFg, screen.scheme.statusBg, ChangedMark);
+    return;
+  }
+  if (under->area().text() == ChangedMark) under->restore();
+  under.reset();
 }
 
 void showCardNumber() {
@@ -43,6 +65,7 @@ void showCardNumber() {
 }
 
 void showCard() {
+  showChangedMark();
   if (!cardfile::hasCards()) return;
   showLines();
   showTagIndicator();

@@ -165,6 +165,7 @@ void deleteCurrentCard() {
 }
 
 void stepCard(int move) {
+  if (!changedCardSettled()) return;
   cardfile::readCard(move);
   showCard();
   resetToCardStart();
@@ -206,6 +207,7 @@ bool actOnCardKey(KeyCode key, CursorPosition at) {
       clearCard();
       return true;
     case Key::F6:
+      if (!changedCardSettled()) return true;
       goToCard();
       resetToCardStart();
       return true;
@@ -221,6 +223,7 @@ bool actOnGivenCommand(KeyCode key, std::span<const EditorCommand> commands) {
   const auto command = std::find_if(commands.begin(), commands.end(),
                                     [key](const EditorCommand& c) { return c.key == key; });
   if (command == commands.end()) return false;
+  if (command->changedCard == ChangedCard::AskFirst && !changedCardSettled()) return true;
   command->action();
   console::blankMessageRow(screen.promptRow);
   return true;
@@ -232,8 +235,11 @@ console::KeyCode editCard(std::span<const EditorCommand> commands) {
   resetToCardStart();
   console::recomputeTextAttribute();
   for (;;) {
+    showChangedMark();
+    console::showDoneNotice();
     const KeyCode key = console::waitKey();
     console::removeSearchHighlight();
+    console::clearDoneNotice();
     if (key == Key::Esc) return key;
     const CursorPosition at = console::getCursor();
     const bool handled = actOnCardKey(key, at) || actOnGivenCommand(key, commands) ||

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "cardform/saving.h"
 #include "console/field_editor.h"
 #include "console/keyboard.h"
 
@@ -26,11 +27,15 @@ extern EditorState editor;
 // row is blanked.
 struct EditorCommand {
   console::KeyCode key;
+  ChangedCard changedCard;
   void (*action)();
 };
 
 // Edits the current card from its first row until Esc, which it returns;
-// F1 shows the editor's help pages.
+// F1 shows the editor's help pages. Every key that would show another card
+// (Ctrl-PgUp, Ctrl-PgDn, F6, a command that asks first) asks whether to
+// save the changes first; while there are changes, "Changed" stands beside
+// the form.
 console::KeyCode editCard(std::span<const EditorCommand> commands);
 
 }  // namespace cardform

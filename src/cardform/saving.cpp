@@ -8,6 +8,7 @@
 #include "cardfile/read_only.h"
 #include "cardform/card_view.h"
 #include "cardform/form.h"
+#include "console/notices.h"
 #include "console/screen.h"
 #include "console/screen_area.h"
 
@@ -22,6 +23,7 @@ using Record = std::array<std::uint8_t, cardfile::MaxRecordSize>;
 
 constexpr std::string_view SavingMessage = "                          ...Saving...";
 constexpr std::string_view DeletingMessage = "                         ...Deleting...";
+constexpr std::string_view SaveQuestion = "The card has changed. Save it (Y/N)?";
 
 void showProgress(std::string_view message) {
   console::writeMessage(screen.promptRow, screen.scheme.statusFg, screen.scheme.statusBg, message);
@@ -46,17 +48,25 @@ Record gatherCard() {
 
 }  // namespace
 
-int saveCard() {
+SaveResult saveCard() {
   cardfile::CardFile& file = cardFile;
-  if (!file.cardChanged) return 0;
-  if (cardfile::refusedAsReadOnly()) return ReadOnlyFile;
+  if (!file.cardChanged) {
+    console::tellDone("No changes to save.");
+    return SaveResult::NothingToSave;
+  }
+  if (cardfile::refusedAsReadOnly()) return SaveResult::ReadOnlyFile;
   file.cardChanged = false;
   const Record record = gatherCard();
   showProgress(SavingMessage);
-  const int result = cardfile::insertCard({record.data(), static_cast<std::size_t>(file.outline.recordSize)});
+  const int inserted = cardfile::insertCard({record.data(), static_cast<std::size_t>(file.outline.recordSize)});
   cardfile::readCard(0);
   showCard();
-  return result;
+  if (inserted != 0) {
+    console::tellDone("Not saved: the card's first line is blank.");
+    return SaveResult::BlankFirstLine;
+  }
+  console::tellDone("Card saved.");
+  return SaveResult::Saved;
 }
 
 void dropCardChanges() {
@@ -84,6 +94,46 @@ int deleteCard() {
   showCard();
   console::setCursor(file.outline.leftColumn, file.outline.subStart[0]);
   return 0;
+}
+
+SaveAnswer askToSaveChangedCard() {
+  if (!cardFile.cardChanged) return SaveAnswer::NothingChanged;
+  const console::CursorPosition cursor = console::getCursor();
+  const console::SavedCells keys =
+      console::ScreenArea::ofRow(screen.keysRow, console::MessageColumn,
+                                 console::MessageColumn + console::MessageWidth - 1)
+          .save();
+  console::hideCursor();
+  console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, SaveQuestion);
+  console::writeKeysLine(console::EscQuitKeys);
+  const console::Answer answer = console::waitForYesNo();
+  console::blankMessageRow(screen.promptRow);
+  keys.restore();
+  console::setCursor(cursor.column, cursor.row);
+  switch (answer) {
+    case console::Answer::Yes:
+      return SaveAnswer::Save;
+    case console::Answer::No:
+      return SaveAnswer::Drop;
+    case console::Answer::Cancel:
+      break;
+  }
+  return SaveAnswer::Stay;
+}
+
+bool changedCardSettled() {
+  switch (askToSaveChangedCard()) {
+    case SaveAnswer::NothingChanged:
+      return true;
+    case SaveAnswer::Save:
+      return saveCard() != SaveResult::ReadOnlyFile;
+    case SaveAnswer::Drop:
+      dropCardChanges();
+      return true;
+    case SaveAnswer::Stay:
+      break;
+  }
+  return false;
 }
 
 }  // namespace cardform

@@ -1,17 +1,24 @@
-// Saving and deleting the card on the form (F2 and F10 in the editor).
+// Saving and deleting the card on the form (F2 and F10 in the editor), and
+// the question every command asks before it would drop changes not saved.
 #pragma once
 
 namespace cardform {
 
-// What saveCard and deleteCard give when the card file is read-only:
-// nothing was changed, and the card on the form stays as it is.
+// What deleteCard gives when the card file is read-only: nothing was
+// changed, and the card on the form stays as it is.
 constexpr int ReadOnlyFile = -3;
 
+enum class SaveResult {
+  Saved,
+  NothingToSave,   // the card on the form was not changed
+  BlankFirstLine,  // not saved: the stored card is shown again
+  ReadOnlyFile,    // refused with its notice; the card on the form stays
+};
+
 // Takes the card from the form and saves it where the file's type puts
-// it: 0 when saved (or nothing to save), -1 when the first line is blank
-// and nothing was saved, ReadOnlyFile. The saved card is current and shown
-// afterwards.
-int saveCard();
+// it; the saved card is current and shown afterwards. Ends with a notice
+// of what became of the card ("Card saved.").
+SaveResult saveCard();
 
 // Drops the changes on the form: the stored card is shown again.
 void dropCardChanges();
@@ -20,5 +27,27 @@ void dropCardChanges();
 // drops the changes and shows the stored card again: 0 then, -2 when the
 // file holds no card, ReadOnlyFile.
 int deleteCard();
+
+// What a command does to changes left on the form.
+enum class ChangedCard {
+  Kept,       // it leaves the card on the form alone
+  AskFirst,   // it would show another card: the save question comes first
+  // It settles them itself, at its own moment: after what may refuse the
+  // command (a read-only file), or by its own question (deleting the file).
+  OwnAnswer,
+};
+
+enum class SaveAnswer { NothingChanged, Save, Drop, Stay };
+
+// "The card has changed. Save it (Y/N)?" on the prompt row when the card on
+// the form was changed, with the Esc line on the keys row; the prompt row
+// is blank again afterwards, and the keys row and the cursor are as they
+// were. Only asks: the caller acts on the answer.
+SaveAnswer askToSaveChangedCard();
+
+// Asks, then saves (Y, as F2 does) or drops (N); true when the command
+// may go on, false when the user stays with the changes (Esc, or a
+// read-only file that refused the save).
+bool changedCardSettled();
 
 }  // namespace cardform

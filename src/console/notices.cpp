@@ -21,6 +21,30 @@ void showNotice(int row, int foreground, int background, std::string_view text) 
   waitKey();
 }
 
+DoneNotice doneNotice;
+
+void tellDone(std::string text) { doneNotice = {std::move(text), false}; }
+
+void showDoneNotice() {
+  DoneNotice& notice = doneNotice;
+  if (notice.text.empty()) return;
+  const std::string_view text = notice.text;
+  writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, text.substr(0, MessageWidth));
+  if (text.size() > MessageWidth) {
+    writeMessage(screen.messageRow, screen.scheme.textFg, screen.scheme.textBg, text.substr(MessageWidth));
+  }
+  notice.shown = true;
+}
+
+void clearDoneNotice() {
+  if (!doneNotice.shown) return;
+  blankMessageRow(screen.promptRow);
+  if (doneNotice.text.size() > MessageWidth) blankMessageRow(screen.messageRow);
+  doneNotice = {};
+}
+
+std::string cardCountText(long count) { return std::to_string(count) + (count == 1 ? " card" : " cards"); }
+
 Answer waitForYesNo(HelpTopic helpTopic) {
   for (;;) {
     switch (waitKey()) {

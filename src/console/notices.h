@@ -3,6 +3,7 @@
 // the keys row says which keys apply.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "console/help_topic.h"
@@ -24,6 +25,27 @@ void writeKeysLine(std::string_view text);
 
 // Shows a notice that ends in "Press any key." and swallows the next key.
 void showNotice(int row, int foreground, int background, std::string_view text);
+
+// A notice that work is done ("Card saved.", "12 cards deleted."): it waits
+// for no key. The main screen and the card editor show it on the prompt
+// row when they next wait for a key (a text past 66 characters goes on at
+// column 10 of the message row), and the key that follows clears it and is
+// then acted on as usual. A later notice replaces one not shown yet.
+struct DoneNotice {
+  std::string text;
+  bool shown = false;
+};
+
+extern DoneNotice doneNotice;
+
+void tellDone(std::string text);
+// By a key loop, before it waits.
+void showDoneNotice();
+// By a key loop, after the key came: blanks the rows the notice took.
+void clearDoneNotice();
+
+// "1 card", "12 cards".
+std::string cardCountText(long count);
 
 enum class Answer { Yes, No, Cancel };
 // Waits for Y, y, N, n or Esc; every other key is ignored, but F1 shows

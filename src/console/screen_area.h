@@ -44,6 +44,8 @@ class SavedCells {
   void restore() const;
   // Puts them with their top left cell at (left, top).
   void restoreAt(int left, int top) const;
+  // Where they were taken from.
+  const ScreenArea& area() const { return area_; }
 
  private:
   ScreenArea area_;

@@ -44,7 +44,6 @@ TEST(BulkDeletionScenario, DeletesTheTaggedCardsAfterAsking) {
   };
   const Cards four = numberedCards(4);
   const Case cases[] = {
-      {"no card tagged", "{F10}y", four, true},
       {"the question declined", "{F9}{F10}n", four, false},
       {"the question cancelled", "{F9}{F10}x{Esc}", four, false},
       {"some cards tagged", "{F9}{PgDn}{PgDn}{F9}{F10}Y", {four[1], four[3]}, true},
@@ -157,7 +156,7 @@ TEST(GoToCardScenario, AsksOnThePromptRowWithTheInputBehindTheText) {
 TEST(GoToCardScenario, WorksFromTheEditor) {
   Scenario s;
   s.writeFile("CARDS.EDK", cardFileBytes(defaultDesign(), numberedCards(3)));
-  s.run({"cards"}, "eX{F6}3{Enter}");
+  s.run({"cards"}, "eX{F6}n3{Enter}");  // n: the changes are dropped
   EXPECT_EQ(shownFirstLine(s), padded("Card 3", 50));
   EXPECT_FALSE(cardfile::cardFile.cardChanged);
 }

@@ -325,14 +325,14 @@ TEST(EditorCardCommands, F6StartsAgainOnTheFirstRow) {
             " F1=Help      F2=Save    F10=Delete    Line Insert On    Esc=Quit ");
 }
 
-TEST(EditorCardCommands, CtrlPgDnAndCtrlPgUpShowTheNextAndPreviousCardAndDropChanges) {
+TEST(EditorCardCommands, CtrlPgDnAndCtrlPgUpShowTheNextAndPreviousCard) {
   struct Step {
     std::string keys;
     const char* firstLine;
     const char* number;
   };
   const Step steps[] = {
-      {"X{PgDn}{Ctrl-PgDn}", "Card 2", "2"},
+      {"X{PgDn}{Ctrl-PgDn}n", "Card 2", "2"},  // n drops the change
       {"{Ctrl-PgUp}", "Card 3", "3"},
       {"{Ctrl-PgDn}{Ctrl-PgDn}{Ctrl-PgDn}", "Card 1", "1"},
   };
@@ -370,7 +370,6 @@ TEST(EditorCardCommands, F2SavesChangesKeptOverEscAndNothingWithoutChanges) {
   const auto address = bytes.begin() + 816 + 51;
   EXPECT_EQ(std::string(address, address + 6), "Street");
   EXPECT_FALSE(cardfile::cardFile.cardChanged);
-  EXPECT_EQ(s.text(10, console::screen.promptRow, 66), std::string(66, ' '));
 
   Scenario unchanged;
   unchanged.writeFile("CARDS.EDK", support::cardFileBytes(support::defaultDesign(), support::numberedCards(3)));

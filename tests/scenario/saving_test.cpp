@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,7 @@ void typeCard(const CardLines& lines) {
   cardfile::cardFile.cardChanged = true;
 }
 
-int save(const CardLines& card) {
+cardform::SaveResult save(const CardLines& card) {
   typeCard(card);
   return cardform::saveCard();
 }
@@ -105,13 +106,13 @@ TEST(SavingScenario, PutsTheCardWhereItsFileTypeSays) {
     Scenario s;
     const Bytes old = cardFileBytes(defaultDesign(c.type), c.stored);
     s.writeFile("CARDS.EDK", old);
-    int result = -99;
+    std::optional<cardform::SaveResult> result;
     s.call([&] {
       load("CARDS");
       if (c.editedCard > 0) showCardNumber(c.editedCard);
       result = save(c.typed);
     });
-    EXPECT_EQ(result, 0) << c.what;
+    EXPECT_EQ(result, cardform::SaveResult::Saved) << c.what;
     EXPECT_EQ(s.readFile("CARDS.EDK"), cardFileBytes(defaultDesign(c.type), c.expected)) << c.what;
     EXPECT_EQ(s.readFile("CARDS.BAK"), old) << c.what;
     EXPECT_FALSE(s.fileExists("CARDS.$$$")) << c.what;
@@ -138,13 +139,13 @@ TEST(SavingScenario, BlankFirstLineIsRefusedInEveryFileType) {
     Scenario s;
     const Bytes old = cardFileBytes(defaultDesign(type), {{"Adams", "one"}, {"Cole", "two"}});
     s.writeFile("CARDS.EDK", old);
-    int result = 0;
+    std::optional<cardform::SaveResult> result;
     s.call([&] {
       load("CARDS");
       showCardNumber(2);
       result = save({"", "a second line"});
     });
-    EXPECT_EQ(result, -1) << type;
+    EXPECT_EQ(result, cardform::SaveResult::BlankFirstLine) << type;
     EXPECT_EQ(s.readFile("CARDS.EDK"), old) << type;
     EXPECT_FALSE(s.fileExists("CARDS.$$$")) << type;
     EXPECT_FALSE(s.fileExists("CARDS.BAK")) << type;
@@ -156,12 +157,12 @@ TEST(SavingScenario, BlankFirstLineIsRefusedInEveryFileType) {
 TEST(SavingScenario, BlankFirstLineInAFileWithoutCardsLeavesTheTypedText) {
   Scenario s;
   s.writeFile("CARDS.EDK", cardFileBytes(defaultDesign(), {}));
-  int result = 0;
+  std::optional<cardform::SaveResult> result;
   s.call([&] {
     load("CARDS");
     result = save({"", "a second line"});
   });
-  EXPECT_EQ(result, -1);
+  EXPECT_EQ(result, cardform::SaveResult::BlankFirstLine);
   EXPECT_EQ(s.text(25, 5, 13), "a second line");
   EXPECT_FALSE(cardfile::cardFile.cardChanged);
   EXPECT_EQ(s.readFile("CARDS.EDK"), cardFileBytes(defaultDesign(), {}));
@@ -171,13 +172,13 @@ TEST(SavingScenario, NothingChangedWritesNothing) {
   Scenario s;
   const Bytes old = cardFileBytes(defaultDesign(), {{"Adams"}});
   s.writeFile("CARDS.EDK", old);
-  int result = -99;
+  std::optional<cardform::SaveResult> result;
   s.call([&] {
     load("CARDS");
     console::putText(25, 3, 14, 0, "Typed but never marked as changed");
     result = cardform::saveCard();
   });
-  EXPECT_EQ(result, 0);
+  EXPECT_EQ(result, cardform::SaveResult::NothingToSave);
   EXPECT_EQ(s.readFile("CARDS.EDK"), old);
   EXPECT_FALSE(s.fileExists("CARDS.BAK"));
   EXPECT_FALSE(s.fileExists("CARDS.$$$"));

@@ -15,6 +15,7 @@
 #include "cardfile/current_file.h"
 #include "cardfile/tags.h"
 #include "console/notices.h"
+#include "console/screen.h"
 #include "search/search.h"
 #include "app/main_screen.h"
 #include "console/highlight.h"
@@ -533,15 +534,25 @@ TEST(SearchChooser, TheBarNeverLeavesTheCard) {
 // --- Unsaved edits ----------------------------------------------------------
 
 // The walk reads cards into the card buffer; when it shows nothing, the
-// edits still on the form stay the card's unsaved changes.
+// edits still on the form stay the card's unsaved changes. (The editor and
+// the main screen settle changes before a search; the search keeps its
+// word to any caller.)
 TEST(SearchEditor, UnsavedEditsSurviveASearchThatShowsNothing) {
   // "z" is dropped by the walk, {Right} answers the notice; {Esc} stops the walk.
   for (const char* tail : {"z{Right}", "{Esc}"}) {
     Scenario s;
-    load(s, {{"Ann"}}, std::string("EX{F5}zzz{Enter}{Enter}") + tail);
+    load(s, {{"Ann"}});
+    const std::string keysLine = s.text(10, KeysRow, 66);
+    s.call(
+        [] {
+          console::putText(25, 3, 14, 0, "XAnn");
+          cardfile::cardFile.cardChanged = true;
+          search::searchCommand(search::SearchKind::NewSearch, search::SearchPlace::CardEditor);
+        },
+        std::string("zzz{Enter}{Enter}") + tail);
     EXPECT_TRUE(cardfile::cardFile.cardChanged) << tail;
     EXPECT_EQ(s.text(25, 3, 4), "XAnn") << tail;
-    EXPECT_EQ(s.text(10, KeysRow, 66), s.rowAtWait(1, KeysRow).substr(10, 66)) << "the editor's keys line";
+    EXPECT_EQ(s.text(10, KeysRow, 66), keysLine) << "the keys line";
   }
 }
 

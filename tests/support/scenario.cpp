@@ -7,9 +7,11 @@
 
 #include "cardfile/current_file.h"
 #include "cardfile/tags.h"
+#include "cardform/card_view.h"
 #include "cardform/editor.h"
 #include "console/highlight.h"
 #include "console/leaving.h"
+#include "console/notices.h"
 #include "console/prompt.h"
 #include "console/screen.h"
 #include "files/file_entry.h"
@@ -30,8 +32,10 @@ void resetProgramState() {
   console::prompt = {};
   app::appState = {};
   console::searchHighlight = {};
+  console::doneNotice = {};
   console::leaving = {};
   files::fileEntry = {};
+  cardform::cardView = {};
   search::searchSettings = {};
 }
 
