@@ -43,7 +43,7 @@ void commandShell() {
   }
   const console::SavedCells shownBefore = console::ScreenArea::wholeScreen().save();
   console::clearWindow(0, 0, 79, 24, 15, 0);
-  console::putText(0, 0, 15, 0, "Type EXIT to return to Everdeck...");
+  console::putText(0, 0, 15, 0, "Type exit to return to Everdeck...");
   console::setCursor(0, 1);
   runInterpreter();
   shownBefore.restore();

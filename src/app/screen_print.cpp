@@ -36,19 +36,21 @@ bool copyPrintRow(int row, std::string& line) {
   return true;
 }
 
+void showNoPrinterNotice() {
+  console::writeKeysLine(console::EscQuitKeys);
+  console::showNotice(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, console::NoPrinterNotice);
+}
+
 }  // namespace
 
 void printScreen() {
+  if (!dos::printerIsSetUp()) return showNoPrinterNotice();
   console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg,
                         "   Turn printer on.                              Press any key.   ");
   console::writeKeysLine(console::EscQuitKeys);
   if (console::waitKey() == console::Key::Esc) return;
   const auto printer = dos::openTextWrite("PRN");
-  if (!printer) {
-    console::showNotice(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg,
-                        console::NoPrinterNotice);
-    return;
-  }
+  if (!printer) return showNoPrinterNotice();
   console::writeMessage(screen.promptRow, screen.scheme.statusFg, screen.scheme.statusBg,
                         "                          ...Printing...                          ");
   std::string line;

@@ -138,6 +138,19 @@ std::span<const std::uint8_t> headerLabels(std::span<const std::uint8_t> header,
                         static_cast<std::size_t>(outline.lineCount) * LabelSlot);
 }
 
+std::string_view labelText(std::string_view label) {
+  label = label.substr(0, label.find('\0'));
+  const std::size_t first = label.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return label.substr(first, label.find_last_not_of(' ') - first + 1);
+}
+
+std::string_view slotLabel(std::span<const std::uint8_t> slots, int line) {
+  const std::size_t slot = static_cast<std::size_t>(line) * LabelSlot;
+  if (slot + LabelSlot > slots.size()) return {};
+  return labelText({reinterpret_cast<const char*>(slots.data() + slot), LabelWidth});
+}
+
 }  // namespace cardfile
 
 namespace cardfile {

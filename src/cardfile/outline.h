@@ -89,6 +89,12 @@ bool startsWithCardFileHeader(std::span<const std::uint8_t> bytes);
 std::span<const std::uint8_t> headerLabels(std::span<const std::uint8_t> header,
                                            const CardOutline& outline);
 
+// A label up to its NUL, without the blanks around it.
+std::string_view labelText(std::string_view label);
+// Slot `line` of consecutive label slots as labelText gives it; empty
+// past the last slot.
+std::string_view slotLabel(std::span<const std::uint8_t> slots, int line);
+
 }  // namespace cardfile
 
 namespace cardfile {

@@ -5,6 +5,7 @@
 
 #include "cardfile/current_file.h"
 #include "console/screen.h"
+#include "console/screen_area.h"
 
 namespace cardform {
 
@@ -30,16 +31,23 @@ void drawSideBorders(const cardfile::CardOutline& o) {
   }
 }
 
+constexpr int LabelOffset = 14;  // the labels start this far left of the text
+
 void drawLabel(const cardfile::CardOutline& o, int row, std::span<const std::uint8_t> labels, std::size_t slot) {
   std::string label;
   if (slot + cardfile::LabelSlot <= labels.size()) {
     label.assign(reinterpret_cast<const char*>(labels.data() + slot), cardfile::LabelWidth);
     label = label.c_str();  // a label ends at its NUL
   }
-  putText(o.leftColumn - 14, row, screen.scheme.frameFg, screen.scheme.labelBg, label);
+  putText(o.leftColumn - LabelOffset, row, screen.scheme.frameFg, screen.scheme.labelBg, label);
 }
 
 }  // namespace
+
+std::string shownLabel(int row) {
+  const int column = cardfile::cardFile.outline.leftColumn - LabelOffset;
+  return console::ScreenArea::ofRow(row, column, column + cardfile::LabelWidth - 1).text();
+}
 
 void drawTopBorder(int leftColumn, int rightColumn, int row) {
   frameText(leftColumn - 15, row,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "console/prompt.h"
 
@@ -17,6 +18,9 @@ void drawCardForm(std::span<const std::uint8_t> labels);
 void drawTopBorder(int leftColumn, int rightColumn, int row);
 void drawBottomBorder(int leftColumn, int rightColumn, int row);
 void drawDividerRow(int leftColumn, int rightColumn, int row);
+
+// The 13 label cells the form shows beside a card row.
+std::string shownLabel(int row);
 
 // Blanks the card text of every sub-section, leaving divider rows alone;
 // the cursor goes to the card's first text cell.

@@ -10,17 +10,10 @@ namespace exchange {
 
 namespace {
 
-// A label slot as text: up to its NUL, without the blanks around it.
+// A label slot as UTF-8 text, without the blanks around it.
 std::string labelText(std::span<const std::uint8_t> labels, int line) {
-  const std::size_t slot = static_cast<std::size_t>(line) * cardfile::LabelSlot;
-  if (slot + cardfile::LabelSlot > labels.size()) return {};
-  std::string_view text(reinterpret_cast<const char*>(labels.data() + slot), cardfile::LabelWidth);
-  text = text.substr(0, text.find('\0'));
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
   std::string utf8;
-  appendAsUtf8(utf8, text);
+  appendAsUtf8(utf8, cardfile::slotLabel(labels, line));
   return utf8;
 }
 

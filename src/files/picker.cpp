@@ -91,9 +91,16 @@ std::string chosenName(const NameList& list, std::size_t selection) {
   return name + (selection < list.cardFileCount ? ".EDK" : ".PRN");
 }
 
+std::size_t firstSelection(const NameList& list, NameTest notPreselected) {
+  for (std::size_t i = 0; notPreselected != nullptr && i < list.entries.size(); ++i) {
+    if (!notPreselected(chosenName(list, i))) return i;
+  }
+  return 0;
+}
+
 }  // namespace
 
-console::KeyCode pickFile(std::string& name, bool includeTextFiles) {
+console::KeyCode pickFile(std::string& name, bool includeTextFiles, NameTest notPreselected) {
   console::hideCursor();
   console::writeKeysLine(console::EscQuitKeys);
   console::blankMessageRow(screen.messageRow);
@@ -108,7 +115,7 @@ console::KeyCode pickFile(std::string& name, bool includeTextFiles) {
   }
   console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg,
                         "    file:     Select a file with the \x1B and \x1A keys and press Enter.");
-  std::size_t selection = 0;
+  std::size_t selection = firstSelection(list, notPreselected);
   writeGroupTag(list, selection);
   showPage(list, selection);
   for (;;) {
@@ -144,13 +151,25 @@ void selectNamedDrive(const std::string& path) {
   if (path.size() >= 2 && path[1] == ':' && path[0] >= 'A' && path[0] <= 'Z') dos::selectDrive(path[0] - 'A');
 }
 
+// The prompt takes DOS paths; its keys row says so and which host
+// directory the current drive's root is, cut at its start to fit.
+std::string directoryKeysLine(const std::string& current) {
+  const std::string root = current.substr(0, 3);  // "C:\"
+  const std::string line = " Esc=quit   DOS form: " + root + "DIR   " + root + " is ";
+  const auto host = dos::hostPath(root);
+  std::string hostText = host ? host->string() : "";
+  const std::size_t room = console::MessageWidth - line.size();
+  if (hostText.size() > room) hostText = "..." + hostText.substr(hostText.size() - (room - 3));
+  return line + hostText;
+}
+
 }  // namespace
 
 void changeDirectory() {
   console::blankMessageRow(screen.messageRow);
   const std::optional<std::string> current = dos::currentDirectory();
   if (!current) directoryUnreadable();
-  console::writeKeysLine(console::EscQuitKeys);
+  console::writeMessage(screen.keysRow, screen.scheme.keysFg, screen.scheme.keysBg, directoryKeysLine(*current));
   const console::PromptField field{screen.messageRow, DirectoryFieldColumn, cardfile::cardFile.outline.rightColumn,
                                    console::attribute(screen.scheme.textFg, screen.scheme.textBg)};
   console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, "Current directory path:");

@@ -10,8 +10,11 @@ namespace files {
 // Lists the card files (and, when asked, the text files) of the current
 // directory on the message row, seven at a time, and lets the user choose
 // one with the arrow keys. Enter puts the chosen name ("APPLE.EDK") into
-// `name`; Esc leaves it unchanged.
-console::KeyCode pickFile(std::string& name, bool includeTextFiles);
+// `name`; Esc leaves it unchanged. The selection starts on the first
+// name, or on the first that `notPreselected` (given a name as Enter
+// would give it) passes over, when there is one.
+using NameTest = bool (*)(const std::string& name);
+console::KeyCode pickFile(std::string& name, bool includeTextFiles, NameTest notPreselected = nullptr);
 
 // F2 on the main screen: shows the current directory and changes it.
 void changeDirectory();

@@ -99,15 +99,34 @@ bool hasFirstLine(const Card& card) {
   return cardfile::buildSortKey(cardfile::firstLine(record, layout.lineBytes), layout.fileType).has_value();
 }
 
-CardOutline readInputLayout(dos::Handle input) {
+namespace {
+
+struct InputHeader {
+  std::vector<std::uint8_t> bytes;
+  CardOutline layout;
+};
+
+InputHeader readInputHeader(dos::Handle input) {
   std::array<std::uint8_t, 4> prefix{};
-  if (dos::readBytes(input, prefix.data(), 3) != 3) inputUnreadable();
+  if (!dos::seekTo(input, 0) || dos::readBytes(input, prefix.data(), 3) != 3) inputUnreadable();
   const int size = cardfile::headerSize(cardfile::readHeaderPrefix(prefix).recordSize);
   std::vector<std::uint8_t> header(static_cast<std::size_t>(size));
   if (!dos::seekTo(input, 0) || dos::readBytes(input, header.data(), size) != size) inputUnreadable();
   const auto layout = cardfile::outlineFromHeader(header);
   if (!layout) inputUnreadable();
-  return *layout;
+  return {std::move(header), *layout};
+}
+
+}  // namespace
+
+CardOutline readInputLayout(dos::Handle input) { return readInputHeader(input).layout; }
+
+InputOutline readInputOutline(dos::Handle input) {
+  const InputHeader header = readInputHeader(input);
+  const std::span<const std::uint8_t> slots = cardfile::headerLabels(header.bytes, header.layout);
+  InputOutline outline{header.layout, {}};
+  for (int line = 0; line < header.layout.lineCount; ++line) outline.labels.emplace_back(cardfile::slotLabel(slots, line));
+  return outline;
 }
 
 cardfile::RecordReader inputRecords(dos::Handle input, const CardOutline& layout) {

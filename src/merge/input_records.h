@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "cardfile/card_walk.h"
 #include "cardfile/outline.h"
@@ -31,6 +33,14 @@ bool hasFirstLine(const Card& card);
 // and gives the input's own layout. A header too short, or one that no card
 // form can hold, ends the program ("Cannot read input file").
 cardfile::CardOutline readInputLayout(platform::dos::Handle input);
+
+// The input's layout and its labels, one per card line, without the
+// blanks around them; read as readInputLayout reads.
+struct InputOutline {
+  cardfile::CardOutline layout;
+  std::vector<std::string> labels;
+};
+InputOutline readInputOutline(platform::dos::Handle input);
 
 // The records of a card-file input laid out as `layout`, after its header:
 // a trailing part of a record counts as the end, as when a card file is

@@ -67,6 +67,7 @@ constexpr std::string_view RenamingText = "Renaming the files.";
 constexpr std::string_view CombiningText = "Merging the utility file with the current file.";
 constexpr std::string_view AlignmentErrorText =
     "Data alignment error. Check lines/record number.    Press any key.";
+constexpr std::string_view OutlineQuestionText = "Cards take this file's outline line by line. Merge (Y/N)?";
 
 // The opened input: a card file (binary, read-only) or a text file.
 struct InputFile {
@@ -130,6 +131,10 @@ bool isCurrentFile(const std::string& path) {
   return host && host == dos::hostPath(cardFile.fileName);
 }
 
+// A name the picker gives ("PHONE.EDK") that names the current file,
+// which cannot be the input.
+bool isCurrentFileName(const std::string& name) { return isCurrentFile(inputPath(name)); }
+
 // The name typed on the message row, or picked from the directory when
 // none was typed; nothing on Esc.
 std::optional<std::string> askInputPath() {
@@ -142,7 +147,7 @@ std::optional<std::string> askInputPath() {
       console::readFieldWithoutBlanks(screen.messageRow, NameColumn, cardFile.outline.rightColumn);
   console::blankMessageRow(screen.promptRow);
   console::blankMessageRow(screen.messageRow);
-  if (name.empty() && files::pickFile(name, true) == Key::Esc) return std::nullopt;
+  if (name.empty() && files::pickFile(name, true, isCurrentFileName) == Key::Esc) return std::nullopt;
   return inputPath(name);
 }
 
@@ -163,6 +168,52 @@ bool openInput(InputFile& input) {
   }
   if (!input.isOpen()) refuseInput(NotFoundText);
   return input.isOpen();
+}
+
+// "Address", or "unlabelled" for a blank label.
+std::string describedLabel(std::string_view label) {
+  return label.empty() ? "unlabelled" : "\"" + std::string(label) + "\"";
+}
+
+// The first way an input card file's cards differ from the current
+// outline, in the words of the question; nothing when they are alike.
+// Capitals and the blanks around a label do not count.
+std::optional<std::string> outlineDifference(const InputOutline& input) {
+  const cardfile::CardOutline& current = cardFile.outline;
+  if (input.layout.lineCount != current.lineCount) {
+    return "Input cards have " + std::to_string(input.layout.lineCount) + " lines, this file's " +
+           std::to_string(current.lineCount) + ".";
+  }
+  if (input.layout.lineBytes != current.lineBytes) {
+    return "Input lines are " + std::to_string(input.layout.lineBytes - 1) + " characters wide, this file's " +
+           std::to_string(current.lineBytes - 1) + ".";
+  }
+  for (int row = current.firstRow, line = 0; row <= current.lastRow; ++row) {
+    if (current.isDividerRow(row)) continue;
+    const std::string shown = cardform::shownLabel(row);
+    const std::string_view here = cardfile::labelText(shown);
+    const std::string_view there = input.labels[line++];
+    if (cardfile::compareFolded(here, there) != 0) {
+      return "Line " + std::to_string(line) + " is " + describedLabel(there) + " in the input, " +
+             describedLabel(here) + " here.";
+    }
+  }
+  return std::nullopt;
+}
+
+// A card file of another outline is merged only when the user agrees to
+// it; false on N or Esc.
+bool outlineAccepted(const InputFile& input) {
+  const std::optional<std::string> difference = outlineDifference(readInputOutline(input.cardInput));
+  if (!difference) return true;
+  console::writeKeysLine(console::EscQuitKeys);
+  showText(screen.promptRow, *difference);
+  showText(screen.messageRow, OutlineQuestionText);
+  console::hideCursor();
+  const bool accepted = console::waitForYesNo() == console::Answer::Yes;
+  console::blankMessageRow(screen.promptRow);
+  console::blankMessageRow(screen.messageRow);
+  return accepted;
 }
 
 // 0, no number or a negative number asks again; false on Esc.
@@ -224,6 +275,7 @@ bool chooseInput(InputFile& input) {
   }
   input.path = *path;
   if (!openInput(input)) return false;
+  if (input.cardInput != 0 && !outlineAccepted(input)) return false;
   if (input.textInput && !askLinesPerRecord(input.linesPerRecord)) return false;
   const std::optional<bool> reorder = askWhetherToReorder();
   if (!reorder) return false;
@@ -244,9 +296,11 @@ struct MergeBuffer {
   std::unique_ptr<std::uint8_t[]> block;
   int capacity;  // cards
   int held = 0;
+  std::int32_t added = 0;  // in all
 
   void add(std::span<const std::uint8_t> card) {
     std::copy_n(card.data(), recordSize(), block.get() + static_cast<std::size_t>(held) * recordSize());
+    ++added;
     if (++held == capacity) flush();
   }
   void flush() {
@@ -297,7 +351,12 @@ Outcome copyTextFileInput(const InputFile& input, MergeBuffer& copy) {
   }
 }
 
-Outcome copyInput(InputFile& input, const std::string& copyName) {
+struct Copied {
+  Outcome outcome;
+  std::int32_t cards;
+};
+
+Copied copyInput(InputFile& input, const std::string& copyName) {
   console::writeKeysLine(console::EscQuitKeys);
   showProgress(screen.promptRow, MergingInputText);
   console::putText(InputPathColumn, screen.promptRow, screen.scheme.statusFg, screen.scheme.statusBg,
@@ -308,7 +367,7 @@ Outcome copyInput(InputFile& input, const std::string& copyName) {
   copy.flush();
   input.close();
   dos::closeFile(copy.file);
-  return copied;
+  return {copied, copy.added};
 }
 
 // ---- Combining with the current file ----
@@ -404,11 +463,22 @@ UtilityNames utilityNames() { return {cardfile::mergeCopyName(), cardfile::merge
 
 // ---- The end of every merge that began to copy ----
 
-void reportFailure(Outcome outcome) {
-  if (outcome != Outcome::AlignmentError) return;
-  showText(screen.promptRow, AlignmentErrorText);
-  console::blankMessageRow(screen.messageRow);
-  console::waitKey();
+// The alignment error waits for a key; the other ends are told until the
+// next key.
+void report(Outcome outcome, std::int32_t cards, const std::string& inputPath) {
+  switch (outcome) {
+    case Outcome::Done:
+      console::tellDone(console::cardCountText(cards) + " merged from " + inputPath + ".");
+      return;
+    case Outcome::Stopped:
+      console::tellDone("Merge stopped: the file is as it was.");
+      return;
+    case Outcome::AlignmentError:
+      showText(screen.promptRow, AlignmentErrorText);
+      console::blankMessageRow(screen.messageRow);
+      console::waitKey();
+      return;
+  }
 }
 
 void reloadCurrentFile(const UtilityNames& names, console::CursorPosition cursor) {
@@ -427,9 +497,9 @@ bool mergeFile() {
   InputFile input;
   if (!chooseInput(input)) return false;
   const UtilityNames names = utilityNames();
-  Outcome outcome = copyInput(input, names.copy);
-  if (outcome == Outcome::Done) outcome = sortAndCombine(names);
-  reportFailure(outcome);
+  const Copied copied = copyInput(input, names.copy);
+  const Outcome outcome = copied.outcome == Outcome::Done ? sortAndCombine(names) : copied.outcome;
+  report(outcome, copied.cards, input.path);
   reloadCurrentFile(names, cursor);
   return true;
 }

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "cardfile/current_file.h"
+#include "cardform/form.h"
 #include "console/help.h"
 #include "console/notices.h"
 #include "console/prompt.h"
@@ -38,7 +39,6 @@ constexpr int BlankLinesLastColumn = 67;
 constexpr int PageLinesFirstColumn = 62;
 constexpr int PageLinesLastColumn = 64;
 constexpr int MarkOffset = 19;   // the "Out" marks stand this far left of the text
-constexpr int LabelOffset = 14;  // the screen labels start this far left of the text
 
 void writeText(int row, std::string_view text) {
   console::writeMessage(row, screen.scheme.textFg, screen.scheme.textBg, text);
@@ -343,9 +343,7 @@ void takeLineLabels(OutputRequest& request) {
   int line = 0;
   for (int row = o.firstRow; row <= o.lastRow; ++row) {
     if (o.isDividerRow(row)) continue;
-    const int labelColumn = o.leftColumn - LabelOffset;
-    request.lineLabels[line++] =
-        console::ScreenArea::ofRow(row, labelColumn, labelColumn + cardfile::LabelWidth - 1).text();
+    request.lineLabels[line++] = cardform::shownLabel(row);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "output/output.h"
 
+#include <optional>
+
 #include "cardfile/current_file.h"
 #include "console/notices.h"
 #include "console/screen.h"
@@ -8,21 +10,45 @@
 
 namespace output {
 
+namespace {
+
+void tellOutcome(const OutputRequest& request, const OutputResult& result) {
+  switch (result.outcome) {
+    case OutputOutcome::Written:
+      console::tellDone(console::cardCountText(result.cards) +
+                        (request.target == OutputTarget::ToPrinter ? " printed."
+                                                                   : " written to " + request.outputPath + "."));
+      return;
+    case OutputOutcome::Stopped:
+      console::tellDone("Output stopped.");
+      return;
+    case OutputOutcome::NotCreated:
+      return;
+  }
+}
+
+}  // namespace
+
 void outputCommand() {
   cardfile::CardFile& file = cardfile::cardFile;
   const console::CursorPosition cursor = console::getCursor();
   const std::int32_t position = file.currentOffset;
+  const bool cardChanged = file.cardChanged;
   console::writeKeysLine(console::HelpEscQuitKeys);
 
   Dialogue dialogue = askForOutput();
-  if (dialogue.complete) writeOutput(dialogue.request, std::move(dialogue.printer));
+  std::optional<OutputResult> result;
+  if (dialogue.complete) result = writeOutput(dialogue.request, std::move(dialogue.printer));
   dialogue.printer.reset();  // a cancelled dialogue closes the printer it opened
   if (dialogue.reachedLinePicking) eraseOutMarks();
   console::setCursor(cursor.column, cursor.row);
-  if (dialogue.complete) {
-    // The screen still shows the card from before; the buffer holds it again.
+  if (result) {
+    // The screen still shows the card from before, changes not saved
+    // included; the buffer holds the stored card again.
     file.currentOffset = position;
     cardfile::readCard(0);
+    file.cardChanged = cardChanged;
+    tellOutcome(dialogue.request, *result);
   }
 }
 

@@ -189,8 +189,11 @@ class Target {
     if (request_.target == OutputTarget::ToCardFile) writeBytes(header);
   }
 
+  std::int32_t cardsWritten() const { return cardsWritten_; }
+
   // The current card, as stored.
   void writeCard(Record card) {
+    ++cardsWritten_;
     if (request_.target == OutputTarget::ToCardFile) {
       writeBytes(cardFileRecord(request_, card));
       return;
@@ -268,6 +271,7 @@ class Target {
   std::unique_ptr<dos::TextStream> text_;
   std::string block_;  // the text of one card
   PageFiller pages_;
+  std::int32_t cardsWritten_ = 0;
 };
 
 // Every card in file order; true when Esc stopped the walk.
@@ -318,13 +322,13 @@ void showWritingToFile(const std::string& path) {
 
 }  // namespace
 
-void writeOutput(const OutputRequest& request, std::unique_ptr<dos::TextStream> printer) {
+OutputResult writeOutput(const OutputRequest& request, std::unique_ptr<dos::TextStream> printer) {
   const bool toFile = request.target != OutputTarget::ToPrinter;
   Target target(request, std::move(printer));
   if (!target.open()) {
     console::showNotice(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg,
                         "   Cannot create output file!                    Press any key.   ");
-    return;
+    return {OutputOutcome::NotCreated};
   }
   if (toFile) showWritingToFile(request.outputPath);
   target.writeHeader(readHeader());
@@ -332,6 +336,7 @@ void writeOutput(const OutputRequest& request, std::unique_ptr<dos::TextStream> 
   const bool written = target.close(stopped);
   if (stopped && toFile) dos::deleteFile(request.outputPath);
   if (!written) cannotWrite();
+  return {stopped ? OutputOutcome::Stopped : OutputOutcome::Written, target.cardsWritten()};
 }
 
 }  // namespace output

@@ -37,6 +37,8 @@ std::vector<std::string> printerCommand() {
 
 }  // namespace
 
+bool printerIsSetUp() { return !printerCommand().empty(); }
+
 // The command's own output goes to /dev/null, since the terminal belongs to
 // the program's screen.
 std::unique_ptr<TextStream> openPrinter() {

@@ -18,6 +18,8 @@ class TextStream {
 };
 std::unique_ptr<TextStream> openTextWrite(const std::string& name);
 std::unique_ptr<TextStream> openTextRead(const std::string& name);
+// True when "PRN" has a command behind it (EVERDECK_PRINTER, or lpr).
+bool printerIsSetUp();
 // A new text file noted as a utility file (see createUtilityFile).
 std::unique_ptr<TextStream> createTextUtilityFile(const std::string& name);
 

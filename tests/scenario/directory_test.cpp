@@ -36,6 +36,24 @@ TEST(DirectoryScenario, ShowsTheCurrentDirectoryAndChangesIt) {
   EXPECT_EQ(s.rowAtWait(9, 24).substr(10, 10), " Esc=quit ");
 }
 
+// The keys row of the prompt: the form a path takes, and what its drive's
+// root is on the host, cut at its start when long.
+std::string keysLine(const std::string& root, const std::string& host) {
+  const std::string start = " Esc=quit   DOS form: " + root + "DIR   " + root + " is ";
+  const std::size_t room = 66 - start.size();
+  const std::string shown = host.size() <= room ? host : "..." + host.substr(host.size() - (room - 3));
+  return start + shown + std::string(room - shown.size(), ' ');
+}
+
+TEST(DirectoryScenario, TheKeysRowSaysWhichHostDirectoryTheDriveIs) {
+  Scenario s;
+  prepare(s);
+  s.run({"phone"}, "{F2}d:{Enter}{F2}");
+  EXPECT_EQ(s.rowAtWait(1, 24).substr(10, 66), keysLine("C:\\", s.directory().string()));
+  EXPECT_EQ(s.rowAtWait(5, 24).substr(10, 66), keysLine("D:\\", (s.directory() / "drive-d").string()));
+  EXPECT_LE(keysLine("C:\\", s.directory().string() + std::string(40, 'x')).size(), 66u);
+}
+
 TEST(DirectoryScenario, DriveLettersFollowTheDriveTable) {
   Scenario s;
   prepare(s);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "support/environment.h"
 #include "support/card_files.h"
@@ -26,6 +27,10 @@ TEST(DosShellScenario, ShellRunsInTheCurrentDirectoryAndTheScreenComesBack) {
   s.run({"phone"}, "{PgDn}{F9}{0x2D00}{PgUp}");
   ASSERT_EQ(s.host.shellRuns.size(), 1u);
   EXPECT_EQ(s.host.shellRuns[0], "/bin/sh in " + s.directory().string());
+  const auto& banner = s.host.shellScreens[0].memory;
+  std::string top;
+  for (int column = 0; column < 36; ++column) top += static_cast<char>(banner[column * 2]);
+  EXPECT_EQ(top, "Type exit to return to Everdeck...  ") << "the word the shell knows";
   EXPECT_EQ(s.rowAtWait(3, 3).substr(25, 8), "Bob Cole");
   EXPECT_EQ(s.rowAtWait(3, 2).substr(3, 6), "Tagged");
   EXPECT_EQ(s.text(25, 3, 9), "Ann Baker") << "the file was opened again for reading";
@@ -66,13 +71,15 @@ TEST(PrintScreenScenario, EscBeforePrintingPrintsNothing) {
   EXPECT_EQ(s.rowAtWait(1, 0).substr(10, 66), "   Turn printer on.                              Press any key.   ");
 }
 
-TEST(PrintScreenScenario, MissingPrinterGivesANotice) {
+TEST(PrintScreenScenario, WithoutAPrinterTheNoticeComesBeforeTurnPrinterOn) {
   ScopedVariable printer("EVERDECK_PRINTER", nullptr);
   ScopedVariable path("PATH", "/nonexistent");
   Scenario s;
   writePhone(s);
   s.run({"phone"}, "{Ctrl-PrtSc}x");
-  EXPECT_EQ(s.rowAtWait(2, 0).substr(10, 66), "   No printer is set up (EVERDECK_PRINTER).      Press any key.   ");
+  EXPECT_EQ(s.rowAtWait(1, 0).substr(10, 66), "   No printer is set up (EVERDECK_PRINTER).      Press any key.   ");
+  EXPECT_EQ(s.rowAtWait(1, 24).substr(10, 10), " Esc=quit ");
+  EXPECT_EQ(s.host.waits.size(), 3u) << "one key for the notice, and the main screen again";
 }
 
 }  // namespace

@@ -171,7 +171,7 @@ TEST(MergeScenario, CardFileInputIsCutOrPaddedToTheCurrentLayout) {
     Scenario s;
     s.writeFile("CARDS.EDK", cardFileBytes(c.current, {{"First"}}));
     s.writeFile("IN.EDK", cardFileBytes(c.input, c.inputCards));
-    mergeInto(s, "in.edk{Enter}n");
+    mergeInto(s, "in.edk{Enter}yn");  // y: merged all the same
     Cards expected{{"First"}};
     expected.insert(expected.end(), c.expected.begin(), c.expected.end());
     EXPECT_EQ(s.readFile("CARDS.EDK"), cardFileBytes(c.current, expected)) << c.what;
@@ -368,7 +368,7 @@ TEST(MergeScenario, AsksForTheInputOnTheMessageRow) {
   s.writeFile("CARDS.EDK", cardsOf(Name, {{"Adams"}}));
   s.writeFile("IN.PRN", bytesOf("Baker\r\n"));
   s.writeFile("OLD.EDK", cardsOf(Name, {}));
-  mergeInto(s, "{Enter}{Right}{Right}{Enter}5{Enter}y0{Enter}");
+  mergeInto(s, "{Enter}{Right}{Enter}5{Enter}y0{Enter}");  // the picker starts past CARDS
   const std::size_t name = 1;  // the main screen waited once before F4
   EXPECT_EQ(s.rowAtWait(name, 0).substr(10, 66),
             padded("Enter the input file name with either an .EDK or .PRN extension.", 66));
@@ -377,7 +377,7 @@ TEST(MergeScenario, AsksForTheInputOnTheMessageRow) {
   EXPECT_EQ(s.host.waits[name].cursorColumn, 22);
   EXPECT_EQ(s.host.waits[name].cursorRow, 1);
   EXPECT_EQ(s.rowAtWait(name + 1, 1).substr(12, 27), "CARDS    OLD      IN       ") << "the picker";
-  const std::size_t lines = name + 4;
+  const std::size_t lines = name + 3;
   EXPECT_EQ(s.rowAtWait(lines, 0).substr(10, 66),
             padded("Enter the number of lines/record of input file:", 66));
   EXPECT_EQ(s.host.waits[lines].cursorColumn, 58);
@@ -502,7 +502,7 @@ TEST(MergeScenario, ShowsEachStageWhileItRuns) {
   s.writeFile("CARDS.EDK", cardsOf(Name, {{"Adams"}}));
   s.writeFile("IN.PRN", bytesOf("Baker\r\n"));
   PollRecordingHost host;
-  for (platform::KeyCode key : support::parseKeys("{F4}{Enter}{Right}{Enter}1{Enter}n"))
+  for (platform::KeyCode key : support::parseKeys("{F4}{Enter}{Enter}1{Enter}n"))
     host.keys.push_back(key);
   platform::setHost(&host);
   s.call([&] { app::runProgram({"cards"}, {s.directory(), ""}); });

@@ -510,20 +510,23 @@ TEST(OutputScenario, SelectWritesTheCardsTheSearchFindsInItsOrder) {
     const char* settings;  // find text and options, each ended by Enter
     const char* after;     // keys typed ahead of the writing
     std::string expected;  // OUT.PRN
-    std::string notice;    // on the prompt row at the last wait, if any
+    std::string notice;    // on the prompt row at the last wait
   };
   const Case cases[] = {
-      {"backward from card 5", "{End}", "smith{Enter}b{Enter}", "", numberedBlock(5) + numberedBlock(2), ""},
-      {"forward from card 3", "{PgDn}{PgDn}", "smith{Enter}{Enter}", "", numberedBlock(5), ""},
+      {"backward from card 5", "{End}", "smith{Enter}b{Enter}", "", numberedBlock(5) + numberedBlock(2),
+       "2 cards written to C:\\OUT.PRN."},
+      {"forward from card 3", "{PgDn}{PgDn}", "smith{Enter}{Enter}", "", numberedBlock(5),
+       "1 card written to C:\\OUT.PRN."},
       {"option A starts at card 1", "{End}", "SMITH{Enter}a{Enter}", "", numberedBlock(2) + numberedBlock(5),
-       ""},
+       "2 cards written to C:\\OUT.PRN."},
       {"tagged cards only", "{PgDn}{F9}{PgDn}{PgDn}{F9}{Home}", "{Enter}*{Enter}", "",
-       numberedBlock(2) + numberedBlock(4), ""},
+       numberedBlock(2) + numberedBlock(4), "2 cards written to C:\\OUT.PRN."},
       {"nothing found", "", "jones{Enter}{Enter}", "", "",
        "   String not found!                            Press any key.    "},
       {"no tagged card", "", "{Enter}*{Enter}", "", "",
        "   Tagged card not found!                       Press any key.    "},
-      {"an empty search text: nothing and no notice", "", "{Enter}{Enter}", "", "", ""},
+      {"an empty search text: nothing and no notice of it", "", "{Enter}{Enter}", "", "",
+       "0 cards written to C:\\OUT.PRN."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -532,11 +535,7 @@ TEST(OutputScenario, SelectWritesTheCardsTheSearchFindsInItsOrder) {
     s.run({"smith"}, std::string(c.before) + "{F7}2out{Enter}12" + c.settings + "nn0{Enter}ny" + c.after);
     EXPECT_EQ(asText(s.readFile("OUT.PRN")), c.expected);
     const std::size_t last = s.host.waits.size() - 1;
-    if (!c.notice.empty()) {
-      EXPECT_EQ(messageAt(s, last, PromptRow), c.notice);
-    } else {
-      EXPECT_EQ(messageAt(s, last, PromptRow), pad66("")) << "back in the main loop";
-    }
+    EXPECT_EQ(messageAt(s, last, PromptRow), pad66(c.notice));
   }
 }
 

@@ -63,6 +63,7 @@ void ScriptHost::sleepMs(int milliseconds) {
 
 void ScriptHost::runCommandShell(const std::string& shellPath, const std::string& hostDirectory) {
   shellRuns.push_back(shellPath + " in " + hostDirectory);
+  shellScreens.push_back(snapshotScreen());
 }
 
 }  // namespace support

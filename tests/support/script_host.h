@@ -46,6 +46,7 @@ class ScriptHost : public platform::Host {
   std::vector<ScreenSnapshot> waits;  // the screen at each waitKey
   std::vector<ScreenSnapshot> sleepScreens;
   std::vector<std::string> shellRuns;
+  std::vector<ScreenSnapshot> shellScreens;  // the screen the shell took over
 
   KeyCode pollKey() override;
   KeyCode waitKey() override;
