@@ -145,13 +145,51 @@ std::optional<std::int32_t> firstCardStartingWith(std::string_view prefix, std::
   return std::nullopt;
 }
 
+// The card's keys begin with the text's: a text of one word starts the
+// card's own (family) key; with more words that key is the text's and the
+// card's other words start with the text's others.
+bool keysBeginWith(const std::optional<cardfile::SortKey>& card, const std::optional<cardfile::SortKey>& text) {
+  if (!card || !text) return false;
+  const auto startsWith = [](std::string_view whole, std::string_view start) {
+    return whole.size() >= start.size() && cardfile::compareFolded(whole.substr(0, start.size()), start) == 0;
+  };
+  if (text->secondary.view().empty()) return startsWith(card->primary.view(), text->primary.view());
+  return cardfile::compareFolded(card->primary.view(), text->primary.view()) == 0 &&
+         startsWith(card->secondary.view(), text->secondary.view());
+}
+
+// A Name file sorts by last names: a text that begins no card's keys is
+// tried as typed against the whole first lines ("alv" finds "Alvarez
+// Brothers Co.", which sorts under B); with no such line the highlight
+// stays where the sorted jump put it.
+std::int32_t cardOfNameText(std::string_view text, std::int32_t count) {
+  const std::int32_t sorted = firstCardAtOrAfter(text, count);
+  cardfile::RecordReader card = cardfile::cardRecords(cardfile::WalkDirection::Forward, 1);
+  if (keysBeginWith(sortKeyOf(card, sorted), cardfile::buildSortKey(text, cardFile.outline.fileType))) {
+    return sorted;
+  }
+  return firstCardStartingWith(text, count).value_or(sorted);
+}
+
+bool sortsByNames() {
+  switch (static_cast<cardfile::FileType>(cardFile.outline.fileType)) {
+    case cardfile::FileType::Subject:
+    case cardfile::FileType::ModifiedSubject:
+    case cardfile::FileType::Basic:
+      return false;
+    case cardfile::FileType::Name:
+      break;
+  }
+  return true;  // unknown type bytes sort by the Name rules too
+}
+
 void jumpToPrefix(CardList& list) {
   if (list.prefix.empty()) return;
   if (cardFile.outline.fileType == static_cast<std::uint8_t>(cardfile::FileType::Basic)) {
     if (const auto number = firstCardStartingWith(list.prefix, list.count)) jumpTo(list, *number);
-  } else {
-    jumpTo(list, firstCardAtOrAfter(list.prefix, list.count));
+    return;
   }
+  jumpTo(list, sortsByNames() ? cardOfNameText(list.prefix, list.count) : firstCardAtOrAfter(list.prefix, list.count));
 }
 
 // ---- Drawing ---------------------------------------------------------------
@@ -201,10 +239,9 @@ void drawList(CardList& list) {
 
 // ---- Keys ------------------------------------------------------------------
 
-bool isPrefixCharacter(KeyCode key) {
-  const std::uint8_t c = console::characterOf(key);
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
+// Every character a card line can hold: names have apostrophes, hyphens
+// and blanks.
+bool isPrefixCharacter(KeyCode key) { return console::characterOf(key) >= ' '; }
 
 bool prefixPaused(const CardList& list) {
   return platform::host().nowMs() - list.typedAtMs >= PrefixPauseMs;
@@ -225,8 +262,9 @@ KeyCode nextKey(CardList& list) {
   return console::waitKey();
 }
 
+// A blank before any other character finds nothing and is not taken.
 void typeCharacter(CardList& list, char c) {
-  if (list.prefix.size() == MaxPrefixLength) return;
+  if (list.prefix.size() == MaxPrefixLength || (c == ' ' && list.prefix.empty())) return;
   list.prefix += c;
   list.typedAtMs = platform::host().nowMs();
   jumpToPrefix(list);

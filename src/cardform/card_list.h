@@ -4,16 +4,19 @@
 // picker's bar colours.
 //
 // Up and Down move one card, PgUp and PgDn a screen of rows, Home and End
-// to the first and last card; nothing wraps around. Typing letters and
-// digits jumps, as they are typed, to the first card whose first line
-// sorts at or after them in the file's order (a binary search), or in a
-// Basic file to the first card whose first line starts with them; the
-// letters show in the keys row, Backspace takes one back, and a second
+// to the first and last card; nothing wraps around. Typing (any
+// character, "O'Rourke" and "El Idrissi" too) jumps, as it is typed, to
+// the first card whose first line sorts at or after the text in the
+// file's order (a binary search), or in a Basic file to the first card
+// whose first line starts with it; in a Name file a text that begins no
+// card's last name is also tried against the whole first lines. The text
+// shows in the keys row, Backspace takes one character back, and a second
 // without a key or Esc starts anew. F9 tags and untags the highlighted
 // card, F1 shows the list's help.
 //
 // Only the rows on the screen are read, with one read when the first row
-// changes; a jump reads O(log n) cards (a scan in a Basic file).
+// changes; a jump reads O(log n) cards (a scan in a Basic file, and in a
+// Name file when the text begins no last name).
 #pragma once
 
 namespace cardform {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cardfile/current_file.h"
+#include "cardform/card_list.h"
 #include "platform/video.h"
 #include "support/card_files.h"
 #include "support/scenario.h"
@@ -170,6 +172,37 @@ TEST(CardList, TypingJumpsByTheFileOrder) {
   }
 }
 
+// Names are typed as they are spelled, and a Name file's card is found by
+// its last name or, when the text begins none, by its first line as typed.
+TEST(CardList, TypingTakesEveryCharacterAndNameFilesTryTheWholeLine) {
+  struct Case {
+    const char* keys;
+    int highlighted;
+  };
+  const Case cases[] = {
+      {"o'r", 4},          // the apostrophe counts for nothing in the key
+      {"O'Rourke", 4},
+      {"idr", 3},          // by last name
+      {"Hans-Peter", 1},   // begins no last name: the first line starts so
+      {"alv", 2},          // "Alvarez Brothers Co." sorts under B
+      {"amina", 3},
+      {"El Idrissi", 5},   // a blank goes into the text
+      {"El Idrissi{Backspace}{Backspace}{Backspace}{Backspace}{Backspace}{Backspace}{Backspace}"
+       "{Backspace}{Backspace}{Backspace}idr", 3},
+      {"xyz", 5},          // nothing starts so: where the sorted jump put it
+      {" o", 4},           // a leading blank is not taken
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Scenario s;
+    s.writeFile("NAMES.EDK", cardFileBytes(support::defaultDesign(),
+                                           {{"Hans-Peter Brandt"}, {"Alvarez Brothers Co."}, {"Amina El Idrissi"},
+                                            {"Sean O'Rourke"}, {"El Idrissi Trading"}}));
+    s.run({"names"}, std::string("{F8}") + c.keys);
+    EXPECT_EQ(listView(s).highlighted, c.highlighted);
+  }
+}
+
 TEST(CardList, BasicFileJumpsToTheFirstCardThatStartsWithTheText) {
   struct Case {
     const char* keys;
@@ -232,11 +265,14 @@ TEST(CardList, EnterShowsTheHighlightedCardAndEscGoesBack) {
   }
 }
 
+// (F8 asks about changes first; the list itself keeps them for any caller.)
 TEST(CardList, EscKeepsTheChangesOnTheForm) {
   Scenario s;
   writeNames(s);
-  s.run({"names"}, "eX{Esc}{F8}{Down}{Esc}");
+  s.run({"names"}, "eX{Esc}");
+  s.call(cardform::showCardList, "{Down}{Esc}");
   EXPECT_EQ(support::shownFirstLine(s).substr(0, 21), "XMr. Daniel Abernathy");
+  EXPECT_TRUE(cardfile::cardFile.cardChanged);
 }
 
 TEST(CardList, F9TagsAndUntagsTheHighlightedCard) {
