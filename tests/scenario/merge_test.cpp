@@ -311,6 +311,71 @@ TEST(MergeScenario, EscAtAQuestionLeavesTheFileAndTheCurrentCard) {
   }
 }
 
+// A card file of another outline is merged only after a question that
+// names the first difference; capitals and the blanks around a label do
+// not count.
+TEST(MergeScenario, AnInputOfAnotherOutlineAsksFirst) {
+  HeaderDesign otherLabel = defaultDesign(Name);
+  otherLabel.labels[6] = "    Fax";  // the default's seventh label is "  Bus. Phone"
+  HeaderDesign noLabel = defaultDesign(Name);
+  noLabel.labels[0] = "";
+  HeaderDesign sameInOtherSpelling = defaultDesign(Name);
+  sameInOtherSpelling.labels[0] = "NAME";
+  struct Case {
+    HeaderDesign input;
+    std::string difference;  // empty: no question
+  };
+  const Case cases[] = {
+      {design(Name, 3, 50), "Input cards have 3 lines, this file's 16."},
+      {design(Name, 16, 30), "Input lines are 30 characters wide, this file's 50."},
+      {otherLabel, "Line 7 is \"Fax\" in the input, \"Bus. Phone\" here."},
+      {noLabel, "Line 1 is unlabelled in the input, \"Name\" here."},
+      {sameInOtherSpelling, ""},
+  };
+  for (const Case& c : cases) {
+    for (const char* answer : {"y", "n", "{Esc}"}) {
+      SCOPED_TRACE(c.difference + " " + answer);
+      Scenario s;
+      const Bytes old = cardsOf(Name, {{"Adams"}});
+      s.writeFile("CARDS.EDK", old);
+      s.writeFile("IN.EDK", cardFileBytes(c.input, {{"Baker"}}));
+      s.run({"cards"}, std::string("{F4}in.edk{Enter}") + answer + "n");
+      const std::size_t asked = 8;  // the wait after F4, the name and its Enter
+      if (c.difference.empty()) {
+        EXPECT_EQ(s.rowAtWait(asked, 0).substr(10, 66),
+                  padded("Do you wish to re-order the card lines of the input file (Y/N)?", 66));
+        continue;
+      }
+      EXPECT_EQ(s.rowAtWait(asked, 0).substr(10, 66), padded(c.difference, 66));
+      EXPECT_EQ(s.rowAtWait(asked, 1).substr(10, 66),
+                padded("Cards take this file's outline line by line. Merge (Y/N)?", 66));
+      EXPECT_EQ(s.rowAtWait(asked, 24).substr(10, 66), std::string(console::EscQuitKeys));
+      if (answer == std::string("y")) {
+        EXPECT_EQ(s.readFile("CARDS.EDK"), cardsOf(Name, {{"Adams"}, {"Baker"}}));
+      } else {
+        EXPECT_EQ(s.readFile("CARDS.EDK"), old);
+        EXPECT_EQ(s.text(10, 0, 66), std::string(66, ' ')) << "back on the main screen";
+        expectNoUtilityFiles(s, answer);
+      }
+    }
+  }
+}
+
+// The picker starts past the current file, which cannot be the input; with
+// no other file it starts on it all the same.
+TEST(MergeScenario, ThePickerDoesNotStartOnTheCurrentFile) {
+  Scenario s;
+  s.writeFile("AAA.EDK", cardsOf(Name, {{"Adams"}}));
+  s.writeFile("ZED.EDK", cardsOf(Name, {{"Zed"}}));
+  s.run({"aaa"}, "{F4}{Enter}");
+  EXPECT_TRUE(s.attributesAre(21, 1, 8, 0x71)) << "ZED, the second name, is selected";
+
+  Scenario alone;
+  alone.writeFile("AAA.EDK", cardsOf(Name, {{"Adams"}}));
+  alone.run({"aaa"}, "{F4}{Enter}");
+  EXPECT_TRUE(alone.attributesAre(12, 1, 8, 0x71));
+}
+
 TEST(MergeScenario, EscDuringTheCopyOrTheMergeKeepsTheFileAndItsBackup) {
   // The copy asks the keyboard before each of the 3 input records and once
   // more at the end; the merge then asks before each card it takes.
