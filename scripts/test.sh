@@ -4,18 +4,18 @@
 # and short bounded runs of the fuzz targets.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" --tests
 jobs=$(nproc)
 
 echo "== build and test"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" -j "$jobs"
-ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+ctest --test-dir "$root/build" --output-on-failure --no-tests=error -j "$jobs"
 
 echo "== sanitizer build (address, undefined)"
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DEVERDECK_SANITIZE=ON >/dev/null
 cmake --build "$root/build-asan" -j "$jobs"
-ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" -LE terminal
+ctest --test-dir "$root/build-asan" --output-on-failure --no-tests=error -j "$jobs" -LE terminal
 
 echo "== fuzz targets (bounded runs)"
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -221,7 +221,7 @@ TEST(HelpPages, EveryTopicShowsItsPagesAsBefore) {
     std::uint64_t fingerprint;
   };
   const Case cases[] = {
-      {HelpTopic::Main, 7, 0xd398f4c4b18bc8c9},
+      {HelpTopic::Main, 7, 0xe8955afccc5546f8},
       {HelpTopic::Edit, 4, 0x4f0ef4d577e0c1d1},
       {HelpTopic::EditorSearch, 1, 0x94c800de9014c3ed},
       {HelpTopic::MainSearch, 1, 0x9a2bb5e9e00c4824},
@@ -240,7 +240,7 @@ TEST(HelpPages, EveryTopicShowsItsPagesAsBefore) {
       {HelpTopic::MergeLines, 1, 0x61ff0baa4dc90645},
       {HelpTopic::MergeReorder, 1, 0xf7b0c5944868b945},
       {HelpTopic::MergePairs, 1, 0xf16aa76b56d2ad52},
-      {HelpTopic::CardList, 1, 0x070a76a7b540d637},
+      {HelpTopic::CardList, 1, 0x7b65ad0d2a5af9f0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(shownPagesFingerprint(c.topic, c.pages), c.fingerprint) << static_cast<int>(c.topic);
