@@ -3,9 +3,11 @@
 //
 // - card editing: the text cells (leftColumn to rightColumn of every
 //   non-divider card row), columns 10 to 75 of the prompt, message, status
-//   and keys rows (key-help line, "...Saving...", the card number), and the
-//   six cells of the "Tagged" indicator; the cursor always stands on a text
-//   cell, and every text cell keeps the text attribute;
+//   and keys rows (key-help line, "...Saving...", the card number), the
+//   six cells of the "Tagged" indicator and the seven of the "Changed"
+//   mark; the cursor always stands on a text cell (it is hidden only while
+//   the save question waits), and every text cell keeps the text
+//   attribute;
 // - a prompt: only the field's cells on its row, and the editor's own state
 //   is as it was once the prompt returns.
 //
@@ -22,6 +24,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cardfile/current_file.h"
@@ -99,7 +102,17 @@ bool editorMayWrite(int column, int row) {
   const bool messageRow =
       row == rows.promptRow || row == rows.messageRow || row == rows.statusRow || row == rows.keysRow;
   const bool tagIndicator = row == o.firstRow - 1 && column >= o.leftColumn - 22 && column < o.leftColumn - 16;
-  return isTextCell(column, row) || (messageRow && column >= 10 && column <= 75) || tagIndicator;
+  const bool changedMark = row == o.lastRow + 1 && column >= o.leftColumn - 22 && column < o.leftColumn - 15;
+  return isTextCell(column, row) || (messageRow && column >= 10 && column <= 75) || tagIndicator || changedMark;
+}
+
+bool asksToSave(const support::ScreenSnapshot& now) {
+  constexpr std::string_view Question = "The card has changed. Save it (Y/N)?";
+  for (std::size_t i = 0; i < Question.size(); ++i) {
+    const int column = 10 + static_cast<int>(i);
+    if (now.memory[platform::cellOffset(column, console::screen.promptRow)] != Question[i]) return false;
+  }
+  return true;
 }
 
 void checkEditorWait(const support::ScreenSnapshot& start, const support::ScreenSnapshot& now) {
@@ -110,7 +123,7 @@ void checkEditorWait(const support::ScreenSnapshot& start, const support::Screen
       if (isTextCell(column, row) && attribute != console::screen.textAttribute) std::abort();
     }
   }
-  if (!isTextCell(now.cursorColumn, now.cursorRow)) std::abort();
+  if (!isTextCell(now.cursorColumn, now.cursorRow) && !asksToSave(now)) std::abort();
 }
 
 void loadAndShowFirstCard() {
