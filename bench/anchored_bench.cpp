@@ -1,7 +1,7 @@
 // The whole-file jobs at the speed of the disk: each runs the program's own
 // path on the 30,000-card Name file (about 24 MB) and, in the same
 // iteration, a Unix command doing the same disk work, and reports the ratio.
-// The goals: search 2x grep, output 2x cp, deletion 1.5x and a save 1.3x a
+// The goals: search and search-and-tag 2x grep, output 2x cp, deletion 1.5x and a save 1.3x a
 // flushed dd copy, merge 2x sort of the same lines (3x for an input of
 // 30,000 cards, which takes the sort several passes).
 //
@@ -69,6 +69,37 @@ void BM_Anchored_SearchAllCards(benchmark::State& state) {
   times.report();
 }
 BENCHMARK(BM_Anchored_SearchAllCards)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+
+// S with options "+AT" tagging the 1,000 matches of the large file; the
+// anchor counts the lines with the text. Either the cards of one stretch
+// match ("Name 01..."), or every 30th card holds the text in its note.
+void searchAndTag(benchmark::State& state, const std::string& text, bool spread) {
+  std::vector<support::CardLines> cards = bench::largeFileCards();
+  if (spread) {
+    for (std::size_t card = 29; card < cards.size(); card += 30) cards[card].back() = "Met at the " + text + " fair.";
+  }
+  support::Scenario s;
+  PairedTimes times(state);
+  s.call([&] {
+    bench::writeFlushed(s, "CARDS.EDK", support::cardFileBytes(support::defaultDesign(), cards));
+    files::enterFileName(files::EntryMode::Load, "CARDS");
+    for (auto _ : state) {
+      cardfile::clearTags();
+      search::searchSettings = {};
+      pushKeys(s, text + "{Enter}+at{Enter}");
+      times.program([] { search::searchCommand(search::SearchKind::NewSearch, search::SearchPlace::MainScreen); });
+      times.anchor({"grep", "-c", text, pathOf(s, "CARDS.EDK")});
+    }
+    if (cardfile::tagTable.count != 1000) state.SkipWithError("not every match was tagged");
+  });
+  times.report();
+}
+
+void BM_Anchored_SearchAndTagOneStretch(benchmark::State& state) { searchAndTag(state, "Name 01", false); }
+BENCHMARK(BM_Anchored_SearchAndTagOneStretch)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+
+void BM_Anchored_SearchAndTagSpread(benchmark::State& state) { searchAndTag(state, "autumn", true); }
+BENCHMARK(BM_Anchored_SearchAndTagSpread)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 
 void BM_Anchored_OutputAllCards(benchmark::State& state) {
   support::Scenario s;

@@ -16,7 +16,7 @@
 #include "console/notices.h"
 #include "console/screen.h"
 #include "console/screen_area.h"
-#include "platform/dos_names.h"
+#include "search/text_matcher.h"
 
 namespace search {
 
@@ -24,75 +24,10 @@ SearchSettings searchSettings;
 
 namespace {
 
-constexpr int NotFound = -1;
-
-// Finds the search text in a line whose bytes are folded as they are read
-// (a to z taken as upper case) when the search does not heed case; the
-// line itself is only read. Horspool's skips: after a window whose last
-// byte is not in the text, the next window starts past it. The skip table
-// is indexed by the line's bytes as stored and gives 0 where the folded
-// byte is the text's last one, where a window is compared.
-class LineMatcher {
- public:
-  LineMatcher(std::string_view text, bool foldCase) : text_(text) {
-    for (int c = 0; c < 256; ++c) {
-      fold_[c] = static_cast<char>(foldCase ? platform::dos::upperCaseLetter(static_cast<char>(c)) : c);
-    }
-    if (text_.empty()) return;
-    std::array<std::size_t, 256> shift;  // by folded byte
-    shift.fill(text_.size());
-    for (std::size_t i = 0; i + 1 < text_.size(); ++i) shift[byte(text_[i])] = text_.size() - 1 - i;
-    for (int c = 0; c < 256; ++c) {
-      const char folded = fold_[c];
-      skip_[c] = folded == text_.back() ? 0 : shift[byte(folded)];
-    }
-    lastShift_ = shift[byte(text_.back())];
-  }
-
-  std::size_t length() const { return text_.size(); }
-
-  // The offset of the first occurrence in `line`, or NotFound.
-  int find(std::string_view line) const {
-    if (text_.empty()) return 0;
-    const std::size_t last = text_.size() - 1;
-    for (std::size_t at = 0; at + last < line.size();) {
-      const std::size_t skip = skip_[byte(line[at + last])];
-      if (skip != 0) {
-        at += skip;
-        continue;
-      }
-      if (matchesAt(line, at)) return static_cast<int>(at);
-      at += lastShift_;
-    }
-    return NotFound;
-  }
-
- private:
-  static std::uint8_t byte(char c) { return static_cast<std::uint8_t>(c); }
-
-  bool matchesAt(std::string_view line, std::size_t at) const {
-    for (std::size_t i = 0; i < text_.size(); ++i) {
-      if (fold_[byte(line[at + i])] != text_[i]) return false;
-    }
-    return true;
-  }
-
-  std::string_view text_;
-  std::array<char, 256> fold_;
-  std::array<std::size_t, 256> skip_{};
-  std::size_t lastShift_ = 1;
-};
-
-}  // namespace
-
-int matchOffset(std::string_view matchText, std::string_view lineText) {
-  return LineMatcher(matchText, false).find(lineText);
-}
-
-namespace {
-
 using cardfile::cardFile;
 using console::screen;
+
+constexpr int NotFound = -1;
 
 constexpr std::string_view SearchingMessage =
     "                         ...Searching...                          ";
@@ -120,20 +55,12 @@ void startAtFileEnd() {
 
 using Card = std::span<const std::uint8_t>;
 
-// Compares one line of the card. The stored text ends at the line's NUL,
-// or at the card's width: the line is searched over its whole width, and
-// the first hit counts when it ends within the stored text (any later one
-// would end later). A line the card does not have (a chosen line kept from
-// a file with more lines) never matches.
-int compareLine(const LineMatcher& matcher, Card card, int line) {
-  if (line < 0 || line >= cardFile.outline.lineCount) return NotFound;
+// The stored text of a line ends at its NUL, or at the card's width.
+std::size_t storedLength(Card card, int line) {
   const std::size_t width = static_cast<std::size_t>(cardFile.outline.lineBytes - 1);
-  const char* start = reinterpret_cast<const char*>(card.data()) + line * cardFile.outline.lineBytes;
-  const int column = matcher.find({start, width});
-  if (column == NotFound) return NotFound;
+  const std::uint8_t* start = card.data() + line * cardFile.outline.lineBytes;
   const void* nul = std::memchr(start, '\0', width);
-  const std::size_t stored = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - start) : width;
-  return column + matcher.length() <= stored ? column : NotFound;
+  return nul ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - start) : width;
 }
 
 struct Hit {
@@ -141,19 +68,32 @@ struct Hit {
   int line;
 };
 
-std::optional<Hit> findInCard(const LineMatcher& matcher, Card card) {
+// The first hit in the lines from `firstLine` up to `endLine`, whose bytes
+// are searched as one: a hit counts when it ends within its line's stored
+// text. The first hit in a line that does not is the line's last chance
+// (any later one would end later), so the search goes on at the next line.
+// A line the card does not have (a chosen line kept from a file with more
+// lines) never matches.
+std::optional<Hit> findInLines(const TextMatcher& matcher, Card card, int firstLine, int endLine) {
+  const int lineBytes = cardFile.outline.lineBytes;
+  if (firstLine < 0 || endLine > cardFile.outline.lineCount || firstLine >= endLine) return std::nullopt;
+  const Card lines = card.subspan(0, static_cast<std::size_t>(endLine) * lineBytes);
+  std::size_t from = static_cast<std::size_t>(firstLine) * lineBytes;
+  for (;;) {
+    const std::size_t at = matcher.find(lines, from);
+    if (at == TextMatcher::NotFound) return std::nullopt;
+    const int line = static_cast<int>(at / lineBytes);
+    const std::size_t column = at % lineBytes;
+    if (column + matcher.length() <= storedLength(card, line)) return Hit{static_cast<int>(column), line};
+    from = static_cast<std::size_t>(line + 1) * lineBytes;
+  }
+}
+
+std::optional<Hit> findInCard(const TextMatcher& matcher, Card card) {
   const SearchSettings& s = searchSettings;
-  if (s.scope != SearchScope::WholeText) {
-    const int line = s.scope == SearchScope::ChosenLine ? s.chosenLine : 0;
-    const int column = compareLine(matcher, card, line);
-    if (column == NotFound) return std::nullopt;
-    return Hit{column, line};
-  }
-  for (int line = 0; line < cardFile.outline.lineCount; ++line) {
-    const int column = compareLine(matcher, card, line);
-    if (column != NotFound) return Hit{column, line};
-  }
-  return std::nullopt;
+  if (s.scope == SearchScope::WholeText) return findInLines(matcher, card, 0, cardFile.outline.lineCount);
+  const int line = s.scope == SearchScope::ChosenLine ? s.chosenLine : 0;
+  return findInLines(matcher, card, line, line + 1);
 }
 
 // Polls no key and reads only the card found: the tags are in memory.
@@ -167,38 +107,56 @@ Match walkTaggedCards() {
 }
 
 // Reads card after card and polls the keyboard before each, so Esc stops
-// the walk at once; other keys pressed meanwhile are dropped. Only a found
-// card goes into the card buffer.
-Match walkCardText() {
-  Match result{NotFound, 0, console::Key::None};
-  const LineMatcher matcher(searchSettings.matchText, !searchSettings.caseSensitive);
+// the walk at once; other keys pressed meanwhile are dropped. At each card
+// with a hit, which is then current, `atHit(walk, hit)` tells whether the
+// walk ends there. A walk that goes on after a hit polls once more before
+// it sees the end of the file, as a walk started anew at the next card
+// does. Gives the last key polled.
+template <typename AtHit>
+console::KeyCode walkCardText(AtHit atHit) {
+  const TextMatcher matcher(searchSettings.matchText,
+                            searchSettings.caseSensitive ? CaseRule::Heeded : CaseRule::Folded);
   cardfile::CardWalk walk(searchSettings.backward ? cardfile::WalkDirection::Backward
                                                   : cardfile::WalkDirection::Forward);
   for (;;) {
-    result.lastKey = console::pollKey();
-    if (result.lastKey == console::Key::Esc || !atCard()) return result;
-    if (const std::optional<Hit> hit = findInCard(matcher, walk.currentCard())) {
-      walk.readCurrentCard();
-      result.column = hit->column;
-      result.line = hit->line;
-      return result;
-    }
+    const console::KeyCode key = console::pollKey();
+    if (key == console::Key::Esc || !atCard()) return key;
+    const std::optional<Hit> hit = findInCard(matcher, walk.currentCard());
+    if (hit && atHit(walk, *hit)) return key;
     stepPosition();
-    if (!atCard()) return result;
+    if (!hit && !atCard()) return key;
   }
+}
+
+// Only the card found goes into the card buffer.
+Match walkToFirstHit() {
+  Match result{NotFound, 0, console::Key::None};
+  result.lastKey = walkCardText([&](cardfile::CardWalk& walk, const Hit& hit) {
+    walk.readCurrentCard();
+    result.column = hit.column;
+    result.line = hit.line;
+    return true;
+  });
+  return result;
+}
+
+// What every walk does first; false when there is nothing to look for.
+bool startWalk(bool stepFirst) {
+  SearchSettings& s = searchSettings;
+  if (stepFirst) stepPosition();
+  console::writeKeysLine(console::EscQuitKeys);
+  if (s.taggedOnly) s.matchWidth = 1;
+  if (s.matchWidth == 0) return false;
+  console::hideCursor();
+  if (s.allCards && !stepFirst) startAtFileEnd();
+  return true;
 }
 
 }  // namespace
 
 Match findMatch(bool stepFirst) {
-  SearchSettings& s = searchSettings;
-  if (stepFirst) stepPosition();
-  console::writeKeysLine(console::EscQuitKeys);
-  if (s.taggedOnly) s.matchWidth = 1;
-  if (s.matchWidth == 0) return {NotFound, 0, console::Key::None};
-  console::hideCursor();
-  if (s.allCards && !stepFirst) startAtFileEnd();
-  return s.taggedOnly ? walkTaggedCards() : walkCardText();
+  if (!startWalk(stepFirst)) return {NotFound, 0, console::Key::None};
+  return searchSettings.taggedOnly ? walkTaggedCards() : walkToFirstHit();
 }
 
 namespace {
@@ -236,8 +194,8 @@ void reportNothingFound() {
 }
 
 // Neither Esc nor an empty search text gets a notice.
-void reportIfNothingFound(const Match& match) {
-  if (match.lastKey != console::Key::Esc && searchSettings.matchWidth != 0) reportNothingFound();
+void reportIfNothingFound(console::KeyCode lastKey) {
+  if (lastKey != console::Key::Esc && searchSettings.matchWidth != 0) reportNothingFound();
 }
 
 void showCurrentCard() {
@@ -270,7 +228,7 @@ Outcome searchOnce(bool stepFirst, SearchPlace place) {
   showProgress(SearchingMessage);
   const Match match = findMatch(stepFirst);
   if (match.column == NotFound) {
-    reportIfNothingFound(match);
+    reportIfNothingFound(match.lastKey);
     return Outcome::NothingShown;
   }
   cardform::showCard();
@@ -278,17 +236,29 @@ Outcome searchOnce(bool stepFirst, SearchPlace place) {
   return Outcome::CardShown;
 }
 
-// Tags every match from the start point on.
+struct TagWalk {
+  std::int32_t tagged = 0;
+  console::KeyCode lastKey = console::Key::None;
+};
+
+// One walk from the start point on tags every card with a hit; the tags
+// are in memory, so no card is read into the card buffer.
+TagWalk tagEveryHit() {
+  TagWalk result;
+  if (!startWalk(false)) return result;
+  result.lastKey = walkCardText([&](cardfile::CardWalk&, const Hit&) {
+    cardfile::setTag(cardfile::cardNumber(), true);
+    ++result.tagged;
+    return false;
+  });
+  return result;
+}
+
 Outcome searchAndTag(const CommandStart& start) {
   showProgress(TaggingMessage);
-  bool tagged = false;
-  Match match = findMatch(false);
-  for (; match.column != NotFound; match = findMatch(true)) {
-    cardfile::setTag(cardfile::cardNumber(), true);
-    tagged = true;
-  }
-  if (!tagged) {
-    reportIfNothingFound(match);
+  const TagWalk walk = tagEveryHit();
+  if (walk.tagged == 0) {
+    reportIfNothingFound(walk.lastKey);
     return Outcome::NothingShown;
   }
   cardFile.currentOffset = start.offset;

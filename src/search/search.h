@@ -69,7 +69,4 @@ struct Match {
 // back.
 Match findMatch(bool stepFirst);
 
-// Offset of the first occurrence of matchText in lineText, or -1.
-int matchOffset(std::string_view matchText, std::string_view lineText);
-
 }  // namespace search

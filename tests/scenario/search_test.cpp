@@ -291,6 +291,31 @@ TEST(SearchWalk, TrailingBlanksMatchTheLinePadding) {
   EXPECT_TRUE(s.attributesAre(29, 3, 6, FoundAttribute));
 }
 
+// A hit counts within its line's stored text alone: not in what follows the
+// line's NUL, nor across the end of a line that has no NUL. The search then
+// goes on in the next line.
+TEST(SearchWalk, OnlyTheStoredTextOfALineCounts) {
+  constexpr std::size_t Card1 = 816, Card2 = 2 * 816, LineBytes = 51;
+  std::vector<std::uint8_t> bytes = cardFileBytes(defaultDesign(), {cardWithLine("Ann", 2, "Smith Road"),
+                                                                    cardWithLine("Bob", 3, "Smith")});
+  // Card 1's first line: "Ann", its NUL, "SMITH".
+  const std::string hidden = std::string("Ann", 4) + "SMITH";
+  std::copy(hidden.begin(), hidden.end(), bytes.begin() + Card1);
+  // Card 2's first line ends in "SMIT" where its NUL should be, and "H"
+  // begins the second.
+  const std::string across = "SMIT";
+  std::copy(across.begin(), across.end(), bytes.begin() + Card2 + LineBytes - across.size());
+  bytes[Card2 + LineBytes] = 'H';
+  Scenario s;
+  s.writeFile("CARDS.EDK", bytes);
+  s.run({"cards"}, "ssmith{Enter}t{Enter}");
+  EXPECT_EQ(shownCard(s), 1);
+  EXPECT_TRUE(s.attributesAre(25, 6, 5, FoundAttribute)) << "line 3 of card 1";
+  mainLoopTurn(s, "{Ctrl-L}");
+  EXPECT_EQ(shownCard(s), 2);
+  EXPECT_TRUE(s.attributesAre(25, 7, 5, FoundAttribute)) << "line 4 of card 2";
+}
+
 // The settings outlive a file; a chosen line kept from a file with longer
 // cards must not read what lies past the record in the card buffer.
 TEST(SearchWalk, AChosenLineTheCardDoesNotHaveMatchesNothing) {
@@ -460,6 +485,23 @@ TEST(SearchAndTag, TagsMatchesFarIntoALargeFile) {
     Scenario s;
     load(s, cards, keys);
     EXPECT_TRUE(taggedCards({5, 1711}, 1711)) << keys;
+  }
+}
+
+// The walk polls before each card, and once more after a hit before it sees
+// the end; Esc stops it with the tags given so far.
+TEST(SearchAndTag, EscStopsTheWalkAndKeysTypedMeanwhileAreDropped) {
+  const struct {
+    std::vector<CardLines> cards;
+    const char* keysDuringTheWalk;
+    std::vector<int> tagged;
+  } cases[] = {{{{"Smith"}, {"Smith"}, {"Smith"}}, "x{Esc}", {1}}, {{{"Ann"}, {"Smith"}}, "xx{PgDn}", {2}}};
+  for (const auto& c : cases) {
+    Scenario s;
+    load(s, c.cards, std::string("ssmith{Enter}+a{Enter}") + c.keysDuringTheWalk);
+    EXPECT_TRUE(taggedCards(c.tagged, static_cast<int>(c.cards.size()))) << c.keysDuringTheWalk;
+    EXPECT_EQ(shownCard(s), 1) << c.keysDuringTheWalk;
+    EXPECT_FALSE(waitShowing(s, StringNotFound)) << c.keysDuringTheWalk;
   }
 }
 
