@@ -53,7 +53,7 @@ std::optional<std::string> refusalOf(const std::filesystem::path& output) {
   if (isTheCardFile(output)) return "it is the card file " + cardFile.fileName;
   std::error_code ignored;
   if (!std::filesystem::exists(output, ignored)) return std::nullopt;
-  if (!platform::FileClaim::take(output)) return "it is a card file open in another Everdeck";
+  if (platform::isClaimed(output)) return "it is a card file open in another Everdeck";
   if (holdsCardFile(output)) return "it is a card file";
   return std::nullopt;
 }

@@ -82,7 +82,7 @@ void deleteCurrentFile() {
   dos::closeFile(file.handle);
   file.handle = 0;
   dos::deleteFile(file.fileName);
-  files::fileEntry.claim.reset();  // the name is free for any session to make again
+  file.claim.reset();  // the name is free for any session to make again
   cardform::clearCardText();
   file.loaded = false;
   file.fileName.clear();

@@ -6,6 +6,7 @@
 
 #include "app/command_card_file.h"
 #include "cardfile/current_file.h"
+#include "cardfile/session_claim.h"
 #include "exchange/import.h"
 #include "exchange/new_file.h"
 #include "exchange/table.h"
@@ -99,13 +100,18 @@ CommandOutcome importFile(const ExchangeRequest& request, const StartupEnvironme
   nameCommandCardFile(request.name, environment);
   const auto hostPath = dos::hostPath(cardFile.fileName);
   if (!hostPath) return failure(platform::CannotWrite, cardFile.fileName + " cannot be created.");
-  const std::optional<platform::FileClaim> claim = platform::FileClaim::take(*hostPath);
-  if (!claim) return failure(1, cardFile.fileName + " is open in another Everdeck.");
+  // The claim on the name keeps a second import from making the same new
+  // file; the claim on the file keeps out the sessions that have it loaded.
+  const std::optional<platform::FileClaim> nameClaim = platform::FileClaim::take(*hostPath);
+  const bool exists = cardfile::reopenCardFile();
+  if (!nameClaim || (exists && cardfile::claimOpenCardFile() == cardfile::ClaimOutcome::Refused)) {
+    return failure(1, cardFile.fileName + " is open in another Everdeck.");
+  }
   const exchange::InputFormat format =
       request.format == "json" ? exchange::InputFormat::Json : exchange::InputFormat::Csv;
   try {
     exchange::Table table = exchange::readTable(format, *input);
-    if (cardfile::reopenCardFile()) return importIntoExistingFile(request, table);
+    if (exists) return importIntoExistingFile(request, table);
     if (const std::optional<CommandOutcome> refused = refusedAsNewFile()) return *refused;
     return importIntoNewFile(request, table);
   } catch (const exchange::InputError& error) {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "cardfile/current_file.h"
+#include "cardfile/session_claim.h"
 #include "console/notices.h"
 #include "platform/dos_replace.h"
 
@@ -54,6 +55,7 @@ void commitUtilityFile(dos::Handle utility) { commitNewVersion(utility, cardFile
 void commitNewVersion(dos::Handle utility, const std::string& newName, const std::string& oldVersionName) {
   CardFile& file = cardFile;
   if (!dos::flushToDisk(utility)) console::fatalError(console::CannotWriteUtilityFile);
+  platform::FileClaim newVersionClaim = claimNewVersion(utility);
   dos::closeFile(utility);
   dos::closeFile(file.handle);
   file.handle = 0;
@@ -63,6 +65,7 @@ void commitNewVersion(dos::Handle utility, const std::string& newName, const std
   if (!dos::replaceKeepingBackup(newName, file.fileName, oldVersionName)) {
     console::fatalError(console::CannotOpenDataFile);
   }
+  file.claim = std::move(newVersionClaim);  // and the old version's claim ends
   file.handle = dos::openRead(file.fileName);
   const std::int32_t length = file.handle == 0 ? -1 : dos::fileLength(file.handle);
   if (length < 0) console::fatalError(console::CannotOpenDataFile);

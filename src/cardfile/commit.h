@@ -38,7 +38,8 @@ platform::dos::Handle startUtilityFile();
 // file: closes both, keeps the old card file as backupName and the new one
 // as fileName, reopens fileName read-only and takes endOffset from its
 // length. The utility file reaches the disk before anything is exchanged,
-// so the card file always names a complete version.
+// so the card file always names a complete version, and the session's
+// claim moves to it before it takes the name.
 void commitUtilityFile(platform::dos::Handle utility);
 // The same exchange for a new version written under `newName`, keeping the
 // old card file as `oldVersionName` (the merge's own utility files).

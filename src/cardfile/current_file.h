@@ -3,11 +3,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "cardfile/outline.h"
 #include "platform/dos.h"
+#include "platform/file_claim.h"
 
 namespace cardfile {
 
@@ -23,6 +25,9 @@ struct CardFile {
   CardOutline outline = defaultOutline();
   std::array<std::uint8_t, MaxRecordSize> cardBuffer{};  // the current card, or the header just read
   bool cardChanged = false;
+  // This session's claim on the loaded card file (cardfile/session_claim.h):
+  // no other session loads the file while it is held.
+  std::optional<platform::FileClaim> claim;
   // Counts the headers loaded, so that what belongs to one loaded file
   // (the search's chosen line) can tell when another one came.
   std::uint32_t loadCount = 0;

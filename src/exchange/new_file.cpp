@@ -6,6 +6,7 @@
 #include "cardfile/collation.h"
 #include "cardfile/commit.h"
 #include "cardfile/current_file.h"
+#include "cardfile/session_claim.h"
 #include "cardfile/sort.h"
 #include "console/notices.h"
 #include "platform/dos.h"
@@ -105,10 +106,12 @@ std::int32_t createCardFile(const std::string& name, const cardfile::HeaderDesig
   writeInBlocks(handle, header);
   writeInOrder(handle, cards, order);
   const bool flushed = dos::flushToDisk(handle);
+  platform::FileClaim claim = cardfile::claimNewVersion(handle);
   dos::closeFile(handle);
   if (!flushed) console::fatalError(console::CannotWriteUtilityFile);
   if (!dos::renameFile(utility.name(), name)) console::fatalError(console::CannotWriteNewFile);
   utility.placed();
+  cardFile.claim = std::move(claim);
   return static_cast<std::int32_t>(order.size());
 }
 

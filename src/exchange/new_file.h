@@ -29,8 +29,9 @@ class NewCards {
 // where of cards with equal keys the later one stays, as the sort keeps
 // them. The file is written as its utility file (the name with ".$$$"),
 // flushed to disk and only then renamed; on every failure the utility file
-// goes again. The new file becomes cardfile::cardFile (closed). Gives the
-// number of cards written.
+// goes again. The new file becomes cardfile::cardFile (closed), claimed
+// by this session before it takes its name. Gives the number of cards
+// written.
 std::int32_t createCardFile(const std::string& name, const cardfile::HeaderDesign& design, const NewCards& cards);
 
 }  // namespace exchange

@@ -7,6 +7,7 @@
 
 #include "cardfile/current_file.h"
 #include "cardfile/leftovers.h"
+#include "cardfile/session_claim.h"
 #include "cardform/card_view.h"
 #include "cardform/designer.h"
 #include "cardform/form.h"
@@ -16,8 +17,6 @@
 #include "files/picker.h"
 
 namespace files {
-
-FileEntryState fileEntry;
 
 using cardfile::cardFile;
 namespace dos = platform::dos;
@@ -55,7 +54,7 @@ void finish() {
 void restorePreviousFile(const PreviousFile& previous) {
   if (!previous.wasLoaded) {
     cardFile.fileName.clear();
-    fileEntry.claim.reset();
+    cardFile.claim.reset();
     return;
   }
   cardFile.fileName = previous.fileName;
@@ -68,12 +67,6 @@ void restorePreviousFile(const PreviousFile& previous) {
 void nameCompanionFiles() {
   cardFile.backupName = withExtension(cardFile.fileName, ".BAK");
   cardFile.tempName = withExtension(cardFile.fileName, ".$$$");
-}
-
-bool isLoadedByAnotherSession(const std::string& path) {
-  const auto hostPath = dos::hostPath(path);
-  if (!hostPath || (fileEntry.claim && fileEntry.claim->isFor(*hostPath))) return false;
-  return !platform::FileClaim::take(*hostPath);
 }
 
 namespace {
@@ -101,21 +94,6 @@ std::optional<std::string> askForName() {
 bool openCardFile(const std::string& name) {
   cardFile.fileName = fullCardFileName(name);
   return cardfile::reopenCardFile();
-}
-
-enum class Claim {
-  Kept,     // the session held the file already (or the file has no host path)
-  Taken,    // the claim moved to the opened file
-  Refused,  // another session holds it; the claim stayed where it was
-};
-
-Claim claimOpenedFile() {
-  const auto hostPath = dos::hostPath(cardFile.fileName);
-  if (!hostPath || (fileEntry.claim && fileEntry.claim->isFor(*hostPath))) return Claim::Kept;
-  std::optional<platform::FileClaim> claim = platform::FileClaim::take(*hostPath);
-  if (!claim) return Claim::Refused;
-  fileEntry.claim = std::move(claim);
-  return Claim::Taken;
 }
 
 // Every notice of the name entry: on the prompt row, until a key.
@@ -246,8 +224,8 @@ void enterFileName(EntryMode mode, const std::string& name) {
         return;
       }
     }
-    const Claim claim = claimOpenedFile();
-    if (claim == Claim::Refused) {
+    const cardfile::ClaimOutcome claim = cardfile::claimOpenCardFile();
+    if (claim == cardfile::ClaimOutcome::Refused) {
       refuseFileOfAnotherSession();
       continue;
     }
@@ -255,7 +233,7 @@ void enterFileName(EntryMode mode, const std::string& name) {
     finish();
     // Only a session that holds the file alone may take what is left
     // beside it for what an ended session left.
-    if (claim == Claim::Taken) cardfile::removeLeftUtilityFiles();
+    if (claim == cardfile::ClaimOutcome::Taken) cardfile::removeLeftUtilityFiles();
     return;
   }
 }

@@ -1,20 +1,9 @@
 // Making a card file the current one: by name, by prompt or by creating it.
 #pragma once
 
-#include <optional>
 #include <string>
 
-#include "platform/file_claim.h"
-
 namespace files {
-
-struct FileEntryState {
-  // This session's claim on the loaded card file: a second session cannot
-  // load the file while it is held.
-  std::optional<platform::FileClaim> claim;
-};
-
-extern FileEntryState fileEntry;
 
 enum class EntryMode { Prompt, Load };
 
@@ -25,10 +14,6 @@ std::string fullCardFileName(const std::string& typed);
 // Names the backup (".BAK") and the utility file (".$$$") of the card
 // file cardFile.fileName names.
 void nameCompanionFiles();
-
-// True when another session has the file of this DOS name loaded, so that
-// it must not be written over under it.
-bool isLoadedByAnotherSession(const std::string& path);
 
 // Loads the named file (Load) or asks for a name (Prompt); a name with
 // nothing under it leads to the question whether to create the file. A

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "cardfile/current_file.h"
+#include "cardfile/session_claim.h"
 #include "cardform/form.h"
 #include "console/help.h"
 #include "console/notices.h"
@@ -164,7 +165,7 @@ bool askFileName(OutputRequest& request) {
                         "   Cannot write a file onto itself.              Press any key.   ");
     return false;
   }
-  if (files::isLoadedByAnotherSession(request.outputPath)) {
+  if (cardfile::isHeldByAnotherSession(request.outputPath)) {
     refuseFileOfAnotherSession(request.outputPath);
     return false;
   }

@@ -249,6 +249,11 @@ std::int32_t fileLength(Handle handle) {
   return static_cast<std::int32_t>(info.st_size);
 }
 
+std::optional<FileIdentity> fileIdentity(Handle handle) {
+  const int fd = descriptorOf(handle);
+  return fd >= 0 ? identityOfDescriptor(fd) : std::nullopt;
+}
+
 bool flushToDisk(Handle handle) {
   const int fd = descriptorOf(handle);
   return fd >= 0 && fsync(fd) == 0;

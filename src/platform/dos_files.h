@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_claim.h"
+
 namespace platform::dos {
 
 using Handle = int;  // 0 means no file
@@ -18,6 +20,7 @@ int readBytes(Handle handle, void* buffer, int count);         // bytes read, 0 
 int writeBytes(Handle handle, const void* buffer, int count);  // bytes written, -1 on error
 bool seekTo(Handle handle, std::int32_t offset);
 std::int32_t fileLength(Handle handle);  // -1 on error
+std::optional<FileIdentity> fileIdentity(Handle handle);  // nothing for a handle that is not open
 bool flushToDisk(Handle handle);
 void closeFile(Handle handle);
 bool deleteFile(const std::string& name);

@@ -1,6 +1,7 @@
 #include "platform/file_claim.h"
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -29,50 +30,83 @@ std::uint64_t fnv1a(const std::string& text) {
   return hash;
 }
 
-std::string identityOf(const std::filesystem::path& hostPath) {
-  std::error_code ignored;
-  return std::filesystem::weakly_canonical(hostPath, ignored).string();
+std::string claimNameOf(FileIdentity file) {
+  char name[80];
+  std::snprintf(name, sizeof name, "everdeck-file-%llx-%llx", static_cast<unsigned long long>(file.device),
+                static_cast<unsigned long long>(file.inode));
+  return name;
 }
 
-sockaddr_un claimAddress(const std::string& identity, socklen_t& length) {
+std::string claimNameOf(const std::filesystem::path& hostPath) {
+  std::error_code ignored;
+  const std::string canonical = std::filesystem::weakly_canonical(hostPath, ignored).string();
   char name[64];
-  const int size = std::snprintf(name, sizeof name, "everdeck-card-file-%016llx",
-                                 static_cast<unsigned long long>(fnv1a(identity)));
+  std::snprintf(name, sizeof name, "everdeck-card-file-%016llx", static_cast<unsigned long long>(fnv1a(canonical)));
+  return name;
+}
+
+sockaddr_un claimAddress(const std::string& name, socklen_t& length) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   // sun_path[0] stays 0: the abstract namespace.
-  std::memcpy(address.sun_path + 1, name, static_cast<std::size_t>(size));
-  length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + size);
+  std::memcpy(address.sun_path + 1, name.data(), name.size());
+  length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
   return address;
+}
+
+FileIdentity identityOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
 }  // namespace
 
+std::optional<FileIdentity> identityOfPath(const std::filesystem::path& hostPath) {
+  struct stat info;
+  if (::stat(hostPath.c_str(), &info) != 0) return std::nullopt;
+  return identityOf(info);
+}
+
+std::optional<FileIdentity> identityOfDescriptor(int fd) {
+  struct stat info;
+  if (::fstat(fd, &info) != 0) return std::nullopt;
+  return identityOf(info);
+}
+
+bool isClaimed(const std::filesystem::path& hostPath) {
+  const std::optional<FileIdentity> file = identityOfPath(hostPath);
+  return file && !FileClaim::take(*file);
+}
+
+std::optional<FileClaim> FileClaim::take(FileIdentity file) { return takeNamed(claimNameOf(file)); }
+
 std::optional<FileClaim> FileClaim::take(const std::filesystem::path& hostPath) {
-  std::string identity = identityOf(hostPath);
+  return takeNamed(claimNameOf(hostPath));
+}
+
+std::optional<FileClaim> FileClaim::takeNamed(std::string name) {
   const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (socket < 0) return FileClaim(-1, std::move(identity));
+  if (socket < 0) return FileClaim(-1, std::move(name));
   socklen_t length = 0;
-  const sockaddr_un address = claimAddress(identity, length);
+  const sockaddr_un address = claimAddress(name, length);
   if (::bind(socket, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
     const bool heldElsewhere = errno == EADDRINUSE;
     ::close(socket);
     if (heldElsewhere) return std::nullopt;
-    return FileClaim(-1, std::move(identity));
+    return FileClaim(-1, std::move(name));
   }
-  return FileClaim(socket, std::move(identity));
+  return FileClaim(socket, std::move(name));
 }
 
-bool FileClaim::isFor(const std::filesystem::path& hostPath) const { return identity_ == identityOf(hostPath); }
+bool FileClaim::isFor(FileIdentity file) const { return name_ == claimNameOf(file); }
 
 FileClaim::FileClaim(FileClaim&& other) noexcept
-    : socket_(std::exchange(other.socket_, -1)), identity_(std::move(other.identity_)) {}
+    : socket_(std::exchange(other.socket_, -1)), name_(std::move(other.name_)) {}
 
 FileClaim& FileClaim::operator=(FileClaim&& other) noexcept {
   if (this != &other) {
     if (socket_ >= 0) ::close(socket_);
     socket_ = std::exchange(other.socket_, -1);
-    identity_ = std::move(other.identity_);
+    name_ = std::move(other.name_);
   }
   return *this;
 }

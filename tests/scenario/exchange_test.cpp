@@ -312,11 +312,24 @@ TEST(ExchangeImport, NewSortedFileInOrderWithEqualKeysReplaced) {
   EXPECT_EQ(cards.cards, (std::vector<CardLines>{{"Adams, Ann"}, {"smith, john", "second"}}));
 }
 
+// A session holds the card file, or another import is making the new file.
 TEST(ExchangeImport, AFileAnotherSessionHoldsIsRefused) {
+  const std::vector<std::uint8_t> held = support::cardFileBytes(support::defaultDesign(), {{"Adams"}});
+  {
+    Exchange e;
+    e.writeText("in.csv", "Name\r\nAnn\r\n");
+    e.s.writeFile("HELD.EDK", held);
+    const auto session = e.s.claimFile("HELD.EDK");
+    ASSERT_TRUE(session);
+    const auto outcome = e.run({"import", "held", "in.csv"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.message, "C:\\HELD.EDK is open in another Everdeck.");
+    EXPECT_EQ(e.s.readFile("HELD.EDK"), held);
+  }
   Exchange e;
   e.writeText("in.csv", "Name\r\nAnn\r\n");
-  const auto claim = platform::FileClaim::take(*platform::dos::hostPath("C:\\NEW.EDK"));
-  ASSERT_TRUE(claim);
+  const auto import = platform::FileClaim::take(*platform::dos::hostPath("C:\\NEW.EDK"));
+  ASSERT_TRUE(import);
   const auto outcome = e.run({"import", "new", "in.csv"});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.message, "C:\\NEW.EDK is open in another Everdeck.");
@@ -387,8 +400,8 @@ TEST(ExchangeCommand, ExportNeverWritesOverAnotherCardFile) {
   const std::vector<std::uint8_t> other = support::cardFileBytes(support::defaultDesign(), {{"Bob"}});
   e.s.writeFile("OTHER.EDK", other);
   e.s.writeFile("HELD.EDK", other);
-  const auto claim = platform::FileClaim::take(e.s.directory() / "HELD.EDK");
-  ASSERT_TRUE(claim);
+  const auto session = e.s.claimFile("HELD.EDK");
+  ASSERT_TRUE(session);
   const std::pair<std::string, std::string> cases[] = {
       {"OTHER.EDK", "cannot write OTHER.EDK: it is a card file"},
       {"HELD.EDK", "cannot write HELD.EDK: it is a card file open in another Everdeck"},

@@ -11,7 +11,7 @@
 #include "console/screen.h"
 #include "files/file_entry.h"
 #include "platform/dos.h"
-#include "platform/file_claim.h"
+#include "platform/dos_replace.h"
 #include "support/card_files.h"
 #include "support/scenario.h"
 
@@ -269,7 +269,7 @@ TEST(FileEntrySessions, AFileAnotherSessionHoldsIsRefusedAndTheNamePromptComesBa
     Scenario s;
     writeCards(s, "PHONE.EDK");
     writeCards(s, "OTHER.EDK");
-    const auto otherSession = platform::FileClaim::take(s.directory() / "PHONE.EDK");
+    const auto otherSession = s.claimFile("PHONE.EDK");
     ASSERT_TRUE(otherSession);
     s.run({c.loaded}, c.keys);
     EXPECT_EQ(s.rowAtWait(s.host.waits.size() - 2, 0).substr(10, Notice.size()), Notice) << c.keys;
@@ -278,7 +278,7 @@ TEST(FileEntrySessions, AFileAnotherSessionHoldsIsRefusedAndTheNamePromptComesBa
   Scenario s;
   writeCards(s, "PHONE.EDK");
   writeCards(s, "OTHER.EDK");
-  const auto otherSession = platform::FileClaim::take(s.directory() / "PHONE.EDK");
+  const auto otherSession = s.claimFile("PHONE.EDK");
   s.run({"other"}, "{F3}phone{Enter}x{Esc}");
   EXPECT_EQ(cardfile::cardFile.fileName, "C:\\OTHER.EDK") << "Esc keeps the file loaded before";
 }
@@ -290,8 +290,39 @@ TEST(FileEntrySessions, TheClaimFollowsTheLoadedFileAndSurvivesItsOwnReload) {
   // Alt-M reloads the same file; F3 then moves the claim to OTHER.
   s.run({"phone"}, "{Alt-M}{F3}other{Enter}");
   EXPECT_EQ(cardfile::cardFile.fileName, "C:\\OTHER.EDK");
-  EXPECT_TRUE(platform::FileClaim::take(s.directory() / "PHONE.EDK")) << "PHONE is free again";
-  EXPECT_FALSE(platform::FileClaim::take(s.directory() / "OTHER.EDK"));
+  EXPECT_TRUE(s.claimFile("PHONE.EDK")) << "PHONE is free again";
+  EXPECT_FALSE(s.claimFile("OTHER.EDK"));
+}
+
+// Every change puts a new file under the card file's name; the session
+// holds it from before it takes the name, and lets go of the old version.
+TEST(FileEntrySessions, EveryNewVersionIsHeldBeforeItTakesTheName) {
+  namespace dos = platform::dos;
+  const struct {
+    const char* what;
+    const char* keys;
+    int cards;  // in PHONE.EDK to begin with
+  } cases[] = {
+      {"F2 in the editor", "{PgDn}eX{F2}", 3},
+      {"F10 on the main screen", "{F9}{F10}y", 3},
+      {"F4 into a file with cards", "{F4}other.edk{Enter}n", 3},
+      {"F4 into a file without cards", "{F4}other.edk{Enter}n", 0},
+  };
+  for (const auto& c : cases) {
+    Scenario s;
+    writeCards(s, "PHONE.EDK", c.cards);
+    writeCards(s, "OTHER.EDK");
+    int freeAtSteps = 0;
+    dos::afterReplaceStep = [&](dos::ReplaceStep) { freeAtSteps += s.claimFile("PHONE.EDK") ? 1 : 0; };
+    s.run({"phone"}, c.keys);
+    dos::afterReplaceStep = nullptr;
+    ASSERT_TRUE(s.fileExists("PHONE.BAK") || c.cards == 0) << c.what;
+    EXPECT_EQ(freeAtSteps, 0) << c.what;
+    EXPECT_FALSE(s.claimFile("PHONE.EDK")) << c.what;
+    if (c.cards > 0) {
+      EXPECT_TRUE(s.claimFile("PHONE.BAK")) << c.what << ": the old version is free";
+    }
+  }
 }
 
 TEST(FileEntrySessions, ADeletedFileIsFreeWhileTheNamePromptIsUp) {
@@ -299,5 +330,6 @@ TEST(FileEntrySessions, ADeletedFileIsFreeWhileTheNamePromptIsUp) {
   writeCards(s, "PHONE.EDK");
   s.run({"phone"}, "{Alt-F10}y");
   EXPECT_EQ(lastWaitRow(s, 0), NamePrompt);
-  EXPECT_TRUE(platform::FileClaim::take(s.directory() / "PHONE.EDK")) << "another session may make it again";
+  writeCards(s, "PHONE.EDK");
+  EXPECT_TRUE(s.claimFile("PHONE.EDK")) << "another session may load a file made again under the name";
 }

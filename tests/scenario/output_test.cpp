@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "cardfile/outline.h"
-#include "platform/file_claim.h"
 #include "support/environment.h"
 #include "support/card_files.h"
 #include "support/scenario.h"
@@ -392,7 +391,7 @@ TEST(OutputScenario, AFileAnotherSessionHoldsIsNeverTheTarget) {
   Scenario s;
   writeSmall(s);
   s.writeFile("HELD.EDK", smallFile());
-  const auto otherSession = platform::FileClaim::take(s.directory() / "HELD.EDK");
+  const auto otherSession = s.claimFile("HELD.EDK");
   ASSERT_TRUE(otherSession);
   s.run({"small"}, "{F7}1held{Enter}x");
   const std::size_t notice = s.host.waits.size() - 2;

@@ -14,7 +14,6 @@
 #include "console/notices.h"
 #include "console/prompt.h"
 #include "console/screen.h"
-#include "files/file_entry.h"
 #include "platform/dos.h"
 #include "platform/video.h"
 #include "search/search.h"
@@ -34,7 +33,6 @@ void resetProgramState() {
   console::searchHighlight = {};
   console::doneNotice = {};
   console::leaving = {};
-  files::fileEntry = {};
   cardform::cardView = {};
   search::searchSettings = {};
 }
@@ -60,6 +58,9 @@ Scenario::Scenario() : directory_(makeTemporaryDirectory()) {
 
 Scenario::~Scenario() {
   platform::dos::initDrives(directory_, "");  // closes what the program left open
+  // A claim is on a file's inode, which the removal below frees for the
+  // files of tests running beside this one.
+  cardfile::cardFile.claim.reset();
   platform::setHost(nullptr);
   std::error_code ignored;
   std::filesystem::remove_all(directory_, ignored);
@@ -79,6 +80,11 @@ std::vector<std::uint8_t> Scenario::readFile(const std::string& name) const {
 
 bool Scenario::fileExists(const std::string& name) const {
   return std::filesystem::exists(directory_ / name);
+}
+
+std::optional<platform::FileClaim> Scenario::claimFile(const std::string& name) const {
+  const std::optional<platform::FileIdentity> file = platform::identityOfPath(directory_ / name);
+  return file ? platform::FileClaim::take(*file) : std::nullopt;
 }
 
 void Scenario::call(const std::function<void()>& body, std::string_view keys) {

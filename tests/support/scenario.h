@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/file_claim.h"
 #include "support/script_host.h"
 
 namespace support {
@@ -32,6 +34,9 @@ class Scenario {
   void writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
   std::vector<std::uint8_t> readFile(const std::string& name) const;
   bool fileExists(const std::string& name) const;
+  // The claim a session of another process would take on the file `name`
+  // of drive C:; nothing while one is held, or when there is no such file.
+  std::optional<platform::FileClaim> claimFile(const std::string& name) const;
 
   // Runs the program with these arguments and keys until it leaves or the
   // keys run out. The title box's wait is skipped in time, not in order.

@@ -35,6 +35,29 @@ start_everdeck() {
   tmx set-option -t "$SESSION" status off >/dev/null
 }
 
+# Starts `everdeck ARGS` in $WORK in a tmux session of its own, NAME, for
+# tests of several programs at once; its pid goes to $WORK/pid.NAME. With
+# RUN_WITH set, that command runs everdeck (its first argument).
+start_named() {
+  local name=$1 args=""
+  shift
+  for a in "$@"; do args+=" $(printf '%q' "$a")"; done
+  tmx -f /dev/null new-session -d -s "$name" -x 80 -y 25 \
+    "cd $(printf '%q' "$WORK") && echo \$\$ > pid.$name && TERM=xterm-256color exec ${RUN_WITH:-} $(printf '%q' "$EVERDECK")$args"
+  tmx set-option -t "$name" status off >/dev/null
+}
+pane_of() { tmx capture-pane -p -t "$1"; }
+# Waits up to 10 s in the tmux session NAME for a text.
+wait_in() {
+  for _ in $(seq 100); do
+    pane_of "$1" | grep -qF -- "$2" && return 0
+    sleep 0.1
+  done
+  echo "--- $1 ---" >&2
+  pane_of "$1" >&2
+  fail "timed out waiting in $1 for: $2"
+}
+
 pane() { tmx capture-pane -p -t "$SESSION"; }
 pane_with_colours() { tmx capture-pane -p -e -t "$SESSION"; }
 pane_row() { pane | sed -n "$(($1 + 1))p"; }

@@ -4,28 +4,10 @@
 # been killed with SIGKILL (the claim never outlives its process).
 source "$(dirname "$0")/lib.sh"
 
-# Starts everdeck on PHONE in its own tmux session; its pid goes to WORK/pid.NAME.
-start_named() {
-  local name=$1
-  tmx -f /dev/null new-session -d -s "$name" -x 80 -y 25 \
-    "cd $(printf '%q' "$WORK") && echo \$\$ > pid.$name && TERM=xterm-256color exec $(printf '%q' "$EVERDECK") phone"
-  tmx set-option -t "$name" status off >/dev/null
-}
-pane_of() { tmx capture-pane -p -t "$1"; }
-wait_in() {
-  for _ in $(seq 100); do
-    pane_of "$1" | grep -qF -- "$2" && return 0
-    sleep 0.1
-  done
-  echo "--- $1 ---" >&2
-  pane_of "$1" >&2
-  fail "timed out waiting in $1 for: $2"
-}
-
 copy_samples
-start_named first
+start_named first phone
 wait_in first "File: C:\\PHONE.EDK"
-start_named second
+start_named second phone
 wait_in second "C:\\PHONE.EDK is open in another Everdeck."
 tmx send-keys -t second x
 wait_in second "Enter file name:"
@@ -38,6 +20,6 @@ wait_in second "File: C:\\PHONE.EDK"
 
 # The second now holds the file; killed outright, it leaves no claim behind.
 kill -9 "$(cat "$WORK/pid.second")"
-start_named third
+start_named third phone
 wait_in third "File: C:\\PHONE.EDK"
 echo "ok"
