@@ -78,10 +78,15 @@ void deleteTaggedCards() {
 void deleteCurrentFile() {
   if (cardfile::refusedAsReadOnly() || !confirmed(DeleteFileQuestion)) return;
   cardfile::CardFile& file = cardFile;
+  // The file stays open until it is gone, so that one the system keeps
+  // (its directory made read-only meanwhile) is still the loaded file.
+  if (!dos::deleteFile(file.fileName)) {
+    cardfile::showReadOnlyNotice();
+    return;
+  }
   console::tellDone(file.fileName + " deleted.");
   dos::closeFile(file.handle);
   file.handle = 0;
-  dos::deleteFile(file.fileName);
   file.claim.reset();  // the name is free for any session to make again
   cardform::clearCardText();
   file.loaded = false;

@@ -9,6 +9,11 @@ namespace cardfile {
 
 bool refusedAsReadOnly() {
   if (!platform::dos::isReadOnly(cardFile.fileName)) return false;
+  showReadOnlyNotice();
+  return true;
+}
+
+void showReadOnlyNotice() {
   const console::CursorPosition cursor = console::getCursor();
   const console::ScreenState& screen = console::screen;
   console::hideCursor();
@@ -21,7 +26,6 @@ bool refusedAsReadOnly() {
   console::blankMessageRow(screen.promptRow);
   console::blankMessageRow(screen.messageRow);
   console::setCursor(cursor.column, cursor.row);
-  return true;
 }
 
 }  // namespace cardfile

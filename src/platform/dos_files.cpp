@@ -188,6 +188,23 @@ std::optional<LeftFile> leftByEndedSession(const std::string& name) {
   return LeftFile{info.st_size, info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec};
 }
 
+namespace {
+
+// The owner's write permission counts on its own, as a file's does, so
+// that the superuser, whom `access` never refuses, is no exception.
+bool refusesNewFiles(const fs::path& directory, const struct stat& info) {
+  return (info.st_mode & S_IWUSR) == 0 || faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0;
+}
+
+// In a directory with the sticky bit only the owner of a file, or of the
+// directory, may remove or replace the file.
+bool keepsOthersFilesInPlace(const struct stat& directory, const struct stat& file) {
+  const uid_t user = geteuid();
+  return (directory.st_mode & S_ISVTX) != 0 && file.st_uid != user && directory.st_uid != user;
+}
+
+}  // namespace
+
 NameStatus nameStatus(const std::string& name) {
   const auto parsed = parseName(name);
   if (!parsed) return NameStatus::CannotCreate;
@@ -201,7 +218,8 @@ NameStatus nameStatus(const std::string& name) {
   // A directory that a link takes out of the drive is no place for a file.
   const bool reachable = hostPathOf(*parsed).has_value();
   const fs::path directory = entry.parent_path();
-  if (!reachable || !isDirectory(directory) || faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+  struct stat info;
+  if (!reachable || stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || refusesNewFiles(directory, info)) {
     return NameStatus::CannotCreate;
   }
   return NameStatus::Missing;
@@ -211,7 +229,13 @@ bool isReadOnly(const std::string& name) {
   const auto path = hostPath(name);
   struct stat info;
   if (!path || stat(path->c_str(), &info) != 0) return false;
-  return (info.st_mode & S_IWUSR) == 0 || faccessat(AT_FDCWD, path->c_str(), W_OK, AT_EACCESS) != 0;
+  if ((info.st_mode & S_IWUSR) == 0 || faccessat(AT_FDCWD, path->c_str(), W_OK, AT_EACCESS) != 0) return true;
+  // The change replaces the directory's entry, which may be a link.
+  const fs::path directory = path->parent_path();
+  struct stat place;
+  struct stat entry;
+  return stat(directory.c_str(), &place) != 0 || lstat(path->c_str(), &entry) != 0 ||
+         refusesNewFiles(directory, place) || keepsOthersFilesInPlace(place, entry);
 }
 
 int readBytes(Handle handle, void* buffer, int count) {

@@ -37,9 +37,12 @@ enum class NameStatus {
 };
 NameStatus nameStatus(const std::string& name);
 
-// True when the existing file may be read but not written: its owner has
-// taken its write permission away (the DOS read-only attribute), or this
-// user may not write it.
+// True when the existing file may be read but not changed: its owner has
+// taken its write permission away (the DOS read-only attribute), this user
+// may not write it, or its directory refuses what every change does, make
+// a new file beside it and put that in its place (a directory without
+// write permission, or one with the sticky bit that keeps others' files
+// from being replaced).
 bool isReadOnly(const std::string& name);
 
 // Utility files: what a session writes for its own use beside a card file

@@ -336,17 +336,23 @@ TEST(ExchangeImport, AFileAnotherSessionHoldsIsRefused) {
   EXPECT_FALSE(e.s.fileExists("NEW.EDK"));
 }
 
+// The file's own write permission is off, or its directory's.
 TEST(ExchangeImport, AReadOnlyFileIsRefused) {
-  Exchange e;
+  namespace fs = std::filesystem;
   const std::vector<std::uint8_t> bytes = support::cardFileBytes(support::defaultDesign(), {{"Adams"}});
-  e.s.writeFile("PHONE.EDK", bytes);
-  std::filesystem::permissions(e.s.directory() / "PHONE.EDK", std::filesystem::perms::owner_read);
-  e.writeText("in.csv", "Name\r\nBaker\r\n");
-  const auto outcome = e.run({"import", "phone", "in.csv"});
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.message, "C:\\PHONE.EDK is read-only.");
-  EXPECT_EQ(e.s.readFile("PHONE.EDK"), bytes);
-  EXPECT_FALSE(e.s.fileExists("PHONE.BAK"));
+  for (const char* readOnly : {"PHONE.EDK", "."}) {
+    Exchange e;
+    e.s.writeFile("PHONE.EDK", bytes);
+    e.writeText("in.csv", "Name\r\nBaker\r\n");
+    const fs::path changed = e.s.directory() / readOnly;
+    fs::permissions(changed, fs::perms::owner_write, fs::perm_options::remove);
+    const auto outcome = e.run({"import", "phone", "in.csv"});
+    fs::permissions(changed, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(outcome.status, 1) << readOnly;
+    EXPECT_EQ(outcome.message, "C:\\PHONE.EDK is read-only.") << readOnly;
+    EXPECT_EQ(e.s.readFile("PHONE.EDK"), bytes) << readOnly;
+    EXPECT_FALSE(e.s.fileExists("PHONE.BAK")) << readOnly;
+  }
 }
 
 // Files that cannot be read or written end with the statuses of the

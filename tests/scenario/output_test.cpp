@@ -457,6 +457,25 @@ TEST(OutputScenario, AReadOnlyFileOrADirectoryIsNotCreatedAnew) {
   }
 }
 
+// A directory without its write permission takes no output, new or over
+// an existing file, for the superuser too.
+TEST(OutputScenario, ADirectoryThatTakesNoNewFilesGetsNoOutput) {
+  namespace fs = std::filesystem;
+  for (const bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "over an existing file" : "a new file");
+    Scenario s;
+    writeSmall(s);
+    fs::create_directory(s.directory() / "RO");
+    if (existing) s.writeFile("RO/COPY.EDK", {'o', 'l', 'd'});
+    fs::permissions(s.directory() / "RO", fs::perms::owner_write, fs::perm_options::remove);
+    s.run({"small"}, existing ? "{F7}1ro\\copy{Enter}y1nnx" : "{F7}1ro\\copy{Enter}1nnx");
+    fs::permissions(s.directory() / "RO", fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(messageAt(s, s.host.waits.size() - 2, PromptRow),
+              "   Cannot create output file!                    Press any key.   ");
+    EXPECT_EQ(std::distance(fs::directory_iterator(s.directory() / "RO"), fs::directory_iterator()), existing ? 1 : 0);
+  }
+}
+
 TEST(OutputScenario, AFileThatCannotBeCreatedGivesANotice) {
   Scenario s;
   writeSmall(s);

@@ -1,6 +1,7 @@
 #include "support/child_process.h"
 
 #include <signal.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,16 @@ ChildOutcome inChild(const std::function<std::string()>& body) {
   int status = 0;
   waitpid(child, &status, 0);
   return {status, report};
+}
+
+void leaveTheSuperuser(const std::filesystem::path& directory) {
+  if (geteuid() != 0) return;
+  constexpr uid_t Nobody = 65534;
+  [[maybe_unused]] int ignored = chown(directory.c_str(), Nobody, Nobody);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
+    ignored = lchown(entry.path().c_str(), Nobody, Nobody);
+  }
+  if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0) _exit(99);
 }
 
 void limitFileSize(rlim_t bytes) {

@@ -4,6 +4,7 @@
 
 #include <sys/resource.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -21,5 +22,10 @@ ChildOutcome inChild(const std::function<std::string()>& body);
 // From now on no file of this process grows past `bytes`: a write beyond
 // fails as on a full disk.
 void limitFileSize(rlim_t bytes);
+
+// For the superuser, whom permissions never stop: from now on this process
+// is the user "nobody", and `directory` with what it holds is that user's.
+// Nothing for any other user.
+void leaveTheSuperuser(const std::filesystem::path& directory);
 
 }  // namespace support

@@ -49,6 +49,7 @@ KeyCode ScriptHost::pollKey() {
 
 KeyCode ScriptHost::waitKey() {
   waits.push_back(snapshotScreen());
+  if (onWait) onWait();
   for (;;) {
     if (keys.empty()) throw ScriptEnded{};
     if (const KeyCode key = pollKey()) return key;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,9 @@ class ScriptHost : public platform::Host {
   std::vector<ScreenSnapshot> sleepScreens;
   std::vector<std::string> shellRuns;
   std::vector<ScreenSnapshot> shellScreens;  // the screen the shell took over
+  // Called as the program waits for a key, with the screen already taken
+  // into `waits`: a test changes the world there.
+  std::function<void()> onWait;
 
   KeyCode pollKey() override;
   KeyCode waitKey() override;
