@@ -235,12 +235,17 @@ TEST(FileEntryNames, ANameThatCannotBeCreatedIsSaidSoBeforeTheDesigner) {
       {"phone\\t", "C:\\PHONE\\T.EDK cannot be created."},  // a file where the directory should be
       {"b:t", "B:\\T.EDK cannot be created."},              // no such drive
       {"a*b", "C:\\A*B.EDK cannot be created."},            // a name DOS refuses
+      {"ro\\t", "C:\\RO\\T.EDK cannot be created."},         // a directory without write permission
   };
   for (const Case& c : cases) {
     Scenario s;
     writeCards(s, "PHONE");
+    std::filesystem::create_directory(s.directory() / "RO");
+    std::filesystem::permissions(s.directory() / "RO", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
     s.run({}, std::string(c.typed) + "{Enter}x");
     expectNoticeThenNamePrompt(s, c.notice, c.typed);
+    EXPECT_TRUE(std::filesystem::is_empty(s.directory() / "RO")) << c.typed;
   }
   Scenario s;
   writeCards(s, "PHONE.EDK");
