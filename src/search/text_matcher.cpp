@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace search {
 
 namespace {
@@ -34,6 +38,21 @@ bool TextMatcher::matchesAt(const std::uint8_t* at) const {
   return true;
 }
 
+unsigned TextMatcher::candidatesAt(const std::uint8_t* at) const {
+  Lanes first;
+  Lanes last;
+  std::memcpy(&first, at, sizeof first);
+  std::memcpy(&last, at + text_.size() - 1, sizeof last);
+  const auto both = ((first | firstCaseBits_) == firstByte_) & ((last | lastCaseBits_) == lastByte_);
+#if defined(__SSE2__)
+  return static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(both)));
+#else
+  unsigned bits = 0;
+  for (unsigned lane = 0; lane < sizeof(Lanes); ++lane) bits |= both[lane] != 0 ? 1u << lane : 0u;
+  return bits;
+#endif
+}
+
 std::size_t TextMatcher::find(std::span<const std::uint8_t> bytes, std::size_t from) const {
   if (text_.empty()) return from <= bytes.size() ? from : NotFound;
   if (bytes.size() < text_.size()) return NotFound;
@@ -42,16 +61,9 @@ std::size_t TextMatcher::find(std::span<const std::uint8_t> bytes, std::size_t f
   std::size_t at = from;
   // Sixteen places at a time while both of their loads lie in `bytes`.
   for (; at + last + sizeof(Lanes) <= bytes.size(); at += sizeof(Lanes)) {
-    Lanes first;
-    Lanes lastBytes;
-    std::memcpy(&first, data + at, sizeof first);
-    std::memcpy(&lastBytes, data + at + last, sizeof lastBytes);
-    const auto candidates = ((first | firstCaseBits_) == firstByte_) & ((lastBytes | lastCaseBits_) == lastByte_);
-    std::uint64_t halves[2];
-    std::memcpy(halves, &candidates, sizeof halves);
-    if ((halves[0] | halves[1]) == 0) continue;
-    for (std::size_t lane = 0; lane < sizeof(Lanes); ++lane) {
-      if (candidates[lane] != 0 && matchesAt(data + at + lane)) return at + lane;
+    for (unsigned bits = candidatesAt(data + at); bits != 0; bits &= bits - 1) {
+      const std::size_t place = at + static_cast<std::size_t>(__builtin_ctz(bits));
+      if (matchesAt(data + place)) return place;
     }
   }
   for (; at + last < bytes.size(); ++at) {

@@ -32,6 +32,9 @@ class TextMatcher {
   using Lanes = std::uint8_t __attribute__((vector_size(16)));
 
   bool matchesAt(const std::uint8_t* at) const;
+  // A bit for each of the sixteen places from `at` whose first and last
+  // bytes are the text's, lowest bit first.
+  unsigned candidatesAt(const std::uint8_t* at) const;
 
   // A byte of the text matches a byte b when (b | caseBits_[i]) == text_[i]:
   // 0x20 folds the letters' case, and the text holds them in lower case.
