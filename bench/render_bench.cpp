@@ -11,7 +11,7 @@ namespace {
 
 using platform::VideoState;
 using platform::terminal::FrameRenderer;
-using platform::terminal::TerminalSize;
+using platform::WindowSize;
 
 constexpr int CardLeft = 25, CardTop = 4, CardColumns = 50, CardRows = 16;
 
@@ -33,7 +33,7 @@ VideoState cardScreen(char letter) {
 }
 
 void renderAlternating(benchmark::State& state, const VideoState& first, const VideoState& second,
-                       TerminalSize size = {}) {
+                       WindowSize size = {}) {
   FrameRenderer renderer;
   renderer.resize(size);
   renderer.render(first, false);

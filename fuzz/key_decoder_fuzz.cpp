@@ -1,11 +1,13 @@
 // Random terminal input in random pieces at random times: the decoder must
 // never crash, never hold on to unbounded input, and hand out only keys it
-// can name (which are the codes it knows).
+// can name (which are the codes it knows) and mouse actions on cells of a
+// terminal.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/keys.h"
 #include "platform/terminal/key_decoder.h"
 
 using platform::terminal::KeyDecoder;
@@ -14,7 +16,11 @@ namespace {
 
 void checkKeys(KeyDecoder& decoder) {
   while (const platform::KeyCode key = decoder.pop()) {
-    if (platform::terminal::keyName(key).empty()) std::abort();
+    if (key == platform::Key::Mouse) {
+      if (decoder.lastMouse().column < 0 || decoder.lastMouse().row < 0) std::abort();
+    } else if (platform::terminal::keyName(key).empty()) {
+      std::abort();
+    }
   }
 }
 

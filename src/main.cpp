@@ -1,5 +1,6 @@
 // The program's entry: the Linux conventions (options, --help, --version,
 // --keys, the command words), then Everdeck itself on the terminal host.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -57,18 +58,20 @@ void drawKeyScreen() {
   platform::video.cursorRow = platform::HiddenCursorRow;
 }
 
-void addKeyLine(KeyCode key) {
-  platform::scrollWindowUp(1, 0, FirstKeyRow, platform::ScreenColumns - 1, platform::ScreenRows - 1, 0x07);
-  writeRow(platform::ScreenRows - 1, keyLine(key), 0x07);
+// The newest key goes on the last row the window shows.
+void addKeyLine(KeyCode key, int windowRows) {
+  const int lastRow = std::min(windowRows, platform::ScreenRows) - 1;
+  platform::scrollWindowUp(1, 0, FirstKeyRow, platform::ScreenColumns - 1, lastRow, 0x07);
+  writeRow(lastRow, keyLine(key), 0x07);
 }
 
 int showKeys() {
-  platform::terminal::TtyHost tty;
+  platform::terminal::TtyHost tty(platform::terminal::MouseReporting::Off);
   drawKeyScreen();
   KeyCode previous = 0;
   for (;;) {
     const KeyCode key = tty.waitKey();
-    addKeyLine(key);
+    addKeyLine(key, tty.windowSize().rows);
     if (key == LowerQ && previous == LowerQ) return 0;
     previous = key;
   }
@@ -79,10 +82,18 @@ app::StartupEnvironment startupEnvironment() {
   return {std::filesystem::current_path(), drives ? drives : ""};
 }
 
+// The mouse is the program's unless --no-mouse or EVERDECK_MOUSE=off
+// leaves it to the terminal.
+platform::terminal::MouseReporting mouseReporting(bool noMouseOption) {
+  const char* setting = std::getenv("EVERDECK_MOUSE");
+  const bool off = noMouseOption || (setting != nullptr && std::string_view(setting) == "off");
+  return off ? platform::terminal::MouseReporting::Off : platform::terminal::MouseReporting::On;
+}
+
 // Runs the program on the terminal; the terminal is restored when this
 // returns how the program ended.
-platform::ProgramExit runOnTerminal(const std::vector<std::string>& arguments) {
-  platform::terminal::TtyHost tty;
+platform::ProgramExit runOnTerminal(const std::vector<std::string>& arguments, bool noMouseOption) {
+  platform::terminal::TtyHost tty(mouseReporting(noMouseOption));
   platform::setHost(&tty);
   const app::StartupEnvironment environment = startupEnvironment();
   try {
@@ -94,8 +105,8 @@ platform::ProgramExit runOnTerminal(const std::vector<std::string>& arguments) {
 }
 
 // A failure's message goes to standard error after the terminal is back.
-int runEverdeck(const std::vector<std::string>& arguments) {
-  const platform::ProgramExit end = runOnTerminal(arguments);
+int runEverdeck(const std::vector<std::string>& arguments, bool noMouseOption) {
+  const platform::ProgramExit end = runOnTerminal(arguments, noMouseOption);
   if (!end.message.empty()) app::printError(end.message);
   return end.code;
 }
@@ -126,7 +137,7 @@ int runInvocation(const app::Invocation& invocation) {
     case Action::ShowKeys:
       return showKeys();
     case Action::RunEverdeck:
-      return runEverdeck(invocation.everdeckArguments);
+      return runEverdeck(invocation.everdeckArguments, invocation.noMouse);
   }
   return 1;
 }

@@ -10,7 +10,7 @@
 namespace app {
 
 std::string usageText() {
-  std::string text = "Usage: everdeck [--] [NAME] [/M]\n";
+  std::string text = "Usage: everdeck [--no-mouse] [--] [NAME] [/M]\n";
   for (const Subcommand& command : subcommands()) text += "       everdeck " + std::string(command.usage) + "\n";
   text += "       everdeck --keys | -h | --help | -V | --version\n";
   return text;
@@ -24,6 +24,7 @@ std::string helpText() {
                      "  NAME           the card file to open; a path with a directory makes that\n"
                      "                 directory drive C:\n"
                      "  /M             grey scheme on a colour display\n"
+                     "  --no-mouse     leave the mouse to the terminal (its own selection)\n"
                      "  --             end of the options: a NAME that starts with \"-\" may follow\n"
                      "  --keys         show the key code of every key pressed (q twice to leave)\n"
                      "  -h, --help     show this text and exit\n"
@@ -37,7 +38,8 @@ std::string helpText() {
       "\n"
       "Environment: EVERDECK_DRIVES (other drives, e.g. A=/media/usb:D=/srv/cards),\n"
       "EVERDECK_PRINTER (printer command), COMSPEC or SHELL (command shell),\n"
-      "NO_COLOR (monochrome display), TERM (a terminal without colours is monochrome).\n"
+      "EVERDECK_MOUSE=off (as --no-mouse), NO_COLOR (monochrome display), TERM (a\n"
+      "terminal without colours is monochrome).\n"
       "\n"
       "Exit status: 0 normal end; 1 the terminal failed, or another error; 2 wrong\n"
       "usage; 3 a file could not be opened or read; 4 a file could not be written;\n"
@@ -68,6 +70,8 @@ Invocation readInvocation(const std::vector<std::string>& arguments) {
       return {Action::ShowVersion, {}, {}};
     } else if (argument == "--keys") {
       invocation.action = Action::ShowKeys;
+    } else if (argument == "--no-mouse") {
+      invocation.noMouse = true;
     } else {
       return {Action::WrongUsage, {}, argument};
     }

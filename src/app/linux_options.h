@@ -1,5 +1,5 @@
 // The Linux conventions of the command line: the options before
-// Everdeck's own arguments (--help, --version, --keys, "--"), the help
+// Everdeck's own arguments (--help, --version, --keys, --no-mouse, "--"), the help
 // text and the usage message.
 #pragma once
 
@@ -16,6 +16,7 @@ struct Invocation {
   Action action = Action::RunEverdeck;
   std::vector<std::string> everdeckArguments;
   std::string unknownOption;
+  bool noMouse = false;  // --no-mouse: the mouse stays the terminal's
 };
 
 Invocation readInvocation(const std::vector<std::string>& arguments);

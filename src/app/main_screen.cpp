@@ -158,6 +158,17 @@ void writeMainKeysOrNoFileLine() {
   }
 }
 
+// The wheel pages the cards as PgUp and PgDn do; other mouse actions on
+// the form do nothing (a click on the key-help line comes as its key).
+KeyCode keyOf(const console::Input& input) {
+  if (input.key != Key::Mouse) return input.key;
+  switch (input.mouse.action) {
+    case platform::MouseAction::WheelUp: return Key::PgUp;
+    case platform::MouseAction::WheelDown: return Key::PgDn;
+    default: return Key::None;
+  }
+}
+
 }  // namespace
 
 void showFirstCard(const char* cardLabel) {
@@ -173,7 +184,10 @@ void mainLoopTurn() {
   writeMainKeysOrNoFileLine();
   cardform::showChangedMark();
   console::showDoneNotice();
-  const KeyCode key = console::waitKey();
+  const console::Input input = console::waitInput();
+  // A request to leave (from a window too small for the screen) is Q.
+  const KeyCode key = console::takeLeaveRequest() ? Key::UpperQ : keyOf(input);
+  if (key == Key::None) return;
   console::removeSearchHighlight();
   console::clearDoneNotice();
   dispatch(anyStateCommands, key);

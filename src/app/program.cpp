@@ -10,10 +10,10 @@
 #include "cardfile/current_file.h"
 #include "cardform/card_view.h"
 #include "cardform/form.h"
+#include "console/keyboard.h"
 #include "console/screen.h"
 #include "files/file_entry.h"
 #include "platform/dos.h"
-#include "platform/host.h"
 #include "platform/video.h"
 
 namespace app {
@@ -35,6 +35,7 @@ constexpr int TitleLeft = 23;
 constexpr int TitleTop = 4;
 constexpr int TitleInnerWidth = 32;
 constexpr int TitleInnerRows = 8;
+constexpr int TitleBoxMs = 3000;
 
 void drawTitleBox() {
   const int fg = screen.scheme.titleFg;
@@ -65,7 +66,7 @@ void startUp(const CommandLine& commandLine) {
   cardfile::cardFile.outline = cardfile::defaultOutline();
   console::hideCursor();
   drawTitleBox();
-  platform::host().sleepMs(3000);
+  console::waitKeyFor(TitleBoxMs);  // a key ends it at once and does nothing else
   clearWholeScreen(15, 0);
   cardform::drawCardForm(cardfile::defaultLabels());
   cardform::clearCardText();

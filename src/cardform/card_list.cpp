@@ -13,10 +13,11 @@
 #include "cardform/card_view.h"
 #include "cardform/go_to_card.h"
 #include "console/help.h"
+#include "console/key_help.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
-#include "console/screen_area.h"
 #include "platform/host.h"
+#include "platform/video.h"
 
 namespace cardform {
 
@@ -27,32 +28,24 @@ using console::KeyCode;
 using console::screen;
 namespace Key = console::Key;
 
-constexpr int ListColumn = console::MessageColumn;
-constexpr int ListWidth = console::MessageWidth;
 constexpr std::string_view ListKeys = " F1=help Enter=show card F9=tag Esc=back  Jump to: ";
-// The typed letters end one cell before the row does: the cursor stands there.
-constexpr std::size_t MaxPrefixLength = ListWidth - ListKeys.size() - 1;
+constexpr std::size_t MaxPrefixLength = 14;
 constexpr char TagMark = '\xFE';
 constexpr std::int64_t PrefixPauseMs = 1000;
 constexpr int PrefixPollMs = 20;
 
-// The list takes the card area across the width of the message rows, from
-// the top border of the tallest card down to the status line, whatever the
-// size of the file's card: the keys on the top row, the cards below.
+// ---- Geometry ----------------------------------------------------------------
+
+// The list fills the terminal window, on a page of its own: the keys on
+// the top row, a card on each row below, as wide as the window.
 struct ListArea {
+  platform::WindowSize window;
   int keysRow;
   int firstRow;
   int rowCount;
-
-  console::ScreenArea cells() const {
-    return {ListColumn, keysRow, ListColumn + ListWidth - 1, firstRow + rowCount - 1};
-  }
 };
 
-ListArea listArea() {
-  const int firstRow = cardfile::DesignFirstRow;
-  return {firstRow - 1, firstRow, screen.statusRow - firstRow};
-}
+ListArea listAreaOf(platform::WindowSize window) { return {window, 0, 1, std::max(window.rows - 1, 1)}; }
 
 struct CardList {
   explicit CardList(ListArea listArea) : area(listArea) {}
@@ -71,6 +64,18 @@ struct CardList {
   std::int32_t rowsShown() const { return std::min(area.rowCount, count - top + 1); }
 };
 
+void scrollToHighlight(CardList& list);
+
+// The page takes the window's size again after a resize; the rows are read
+// anew, and the last card stays as low as the window lets it.
+void fitToWindow(CardList& list) {
+  list.area = listAreaOf(platform::host().windowSize());
+  platform::openWindowPage(list.area.window);
+  list.rows.reset();
+  list.top = std::min(list.top, list.lastTop());
+  scrollToHighlight(list);
+}
+
 // ---- Moving ----------------------------------------------------------------
 
 void scrollToHighlight(CardList& list) {
@@ -83,13 +88,14 @@ void moveBy(CardList& list, std::int32_t cards) {
   scrollToHighlight(list);
 }
 
-// A screen of rows: the rows move with the highlight while there are
-// cards to show.
-void pageBy(CardList& list, int pages) {
-  const std::int32_t rows = list.area.rowCount * pages;
+// The rows move by `rows` while there are cards to show, the highlight
+// with them.
+void scrollBy(CardList& list, std::int32_t rows) {
   list.top = std::clamp(list.top + rows, 1, list.lastTop());
   moveBy(list, rows);
 }
+
+void pageBy(CardList& list, int pages) { scrollBy(list, list.area.rowCount * pages); }
 
 // A card the list opens at or finds by typing shows on the first row, with
 // the cards after it below, unless it is on the last screen.
@@ -196,16 +202,42 @@ void jumpToPrefix(CardList& list) {
 
 void drawKeysRow(const CardList& list) {
   std::string text = std::string(ListKeys) + list.prefix;
-  text.resize(ListWidth, ' ');
-  console::putText(ListColumn, list.area.keysRow, screen.scheme.keysFg, screen.scheme.keysBg, text);
-  console::setCursor(ListColumn + static_cast<int>(ListKeys.size() + list.prefix.size()), list.area.keysRow);
+  text.resize(static_cast<std::size_t>(list.area.window.columns), ' ');
+  platform::putPageText(0, list.area.keysRow, console::attribute(screen.scheme.keysFg, screen.scheme.keysBg), text);
+  platform::setPageCursor(static_cast<int>(ListKeys.size() + list.prefix.size()), list.area.keysRow);
 }
 
-std::string rowText(std::int32_t number, std::size_t numberWidth, std::span<const std::uint8_t> record) {
-  std::string digits = std::to_string(number);
+std::string_view lineOf(std::span<const std::uint8_t> record, int line) {
+  const int lineBytes = cardFile.outline.lineBytes;
+  return cardfile::firstLine(record.subspan(std::min<std::size_t>(record.size(), static_cast<std::size_t>(line * lineBytes))), lineBytes);
+}
+
+std::string_view trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+constexpr std::string_view LineGap = "  ";
+
+// The card's number, its tag mark and its first line at the card's width,
+// then as many of its other lines as fit whole, blank lines left out.
+std::string rowText(std::int32_t number, std::size_t numberWidth, std::span<const std::uint8_t> record,
+                    std::size_t width) {
+  const std::string digits = std::to_string(number);
   std::string text = " " + std::string(numberWidth - digits.size(), ' ') + digits + ' ' +
-                     (cardfile::isTagged(number) ? TagMark : ' ') + ' ' + std::string(firstLineOf(record));
-  text.resize(ListWidth, ' ');
+                     (cardfile::isTagged(number) ? TagMark : ' ') + ' ';
+  const std::size_t firstLineEnd = text.size() + static_cast<std::size_t>(cardFile.outline.lineBytes - 1);
+  text += firstLineOf(record);
+  text.resize(firstLineEnd, ' ');
+  for (int line = 1; line < cardFile.outline.lineCount; ++line) {
+    const std::string_view shown = trimmed(lineOf(record, line));
+    if (shown.empty()) continue;
+    if (text.size() + LineGap.size() + shown.size() > width) break;
+    text += LineGap;
+    text += shown;
+  }
+  text.resize(width, ' ');
   return text;
 }
 
@@ -221,20 +253,58 @@ void drawRows(CardList& list) {
   readRowsAfterScroll(list);
   const std::int32_t shown = list.rowsShown();
   const std::size_t numberWidth = std::to_string(list.count).size();
+  const auto width = static_cast<std::size_t>(list.area.window.columns);
   for (int row = 0; row < list.area.rowCount; ++row) {
     const std::int32_t number = list.top + row;
     const bool highlighted = number == list.highlighted;
     const std::string text = row < shown
-                                 ? rowText(number, numberWidth, list.rows->recordAt(cardfile::cardOffset(number)))
-                                 : std::string(ListWidth, ' ');
-    console::putText(ListColumn, list.area.firstRow + row, highlighted ? screen.scheme.pickFg : screen.scheme.textFg,
-                     highlighted ? screen.scheme.pickBg : screen.scheme.textBg, text);
+                                 ? rowText(number, numberWidth, list.rows->recordAt(cardfile::cardOffset(number)), width)
+                                 : std::string(width, ' ');
+    platform::putPageText(0, list.area.firstRow + row,
+                          highlighted ? console::attribute(screen.scheme.pickFg, screen.scheme.pickBg)
+                                      : console::attribute(screen.scheme.textFg, screen.scheme.textBg),
+                          text);
   }
 }
 
 void drawList(CardList& list) {
   drawRows(list);
   drawKeysRow(list);
+}
+
+// The help pages are drawn on the screen: the page steps aside meanwhile.
+void showListHelp(const CardList& list) {
+  platform::closeWindowPage();
+  console::showHelp(console::HelpTopic::CardList);
+  platform::openWindowPage(list.area.window);
+}
+
+// ---- The mouse ---------------------------------------------------------------
+
+constexpr int WheelRows = 3;
+
+std::optional<std::int32_t> cardOnRow(const CardList& list, int pageRow) {
+  const int row = pageRow - list.area.firstRow;
+  if (row < 0 || row >= list.rowsShown()) return std::nullopt;
+  return list.top + row;
+}
+
+// A click highlights the card on its row and a double click shows it
+// (Enter); the wheel scrolls the rows; a click on an item of the keys row
+// is its key. Gives the key the action stands for, if any; every action
+// ends the typed letters.
+KeyCode actOnMouse(CardList& list, const platform::MouseEvent& mouse) {
+  using platform::MouseAction;
+  list.prefix.clear();
+  if (mouse.action == MouseAction::WheelUp || mouse.action == MouseAction::WheelDown) {
+    scrollBy(list, mouse.action == MouseAction::WheelUp ? -WheelRows : WheelRows);
+    return Key::None;
+  }
+  if (mouse.row == list.area.keysRow) return console::keyOfItemAt(ListKeys, mouse.column).value_or(Key::None);
+  const auto card = cardOnRow(list, mouse.row);
+  if (!card) return Key::None;
+  list.highlighted = *card;
+  return mouse.action == MouseAction::DoubleClick ? Key::Enter : Key::None;
 }
 
 // ---- Keys ------------------------------------------------------------------
@@ -247,19 +317,20 @@ bool prefixPaused(const CardList& list) {
   return platform::host().nowMs() - list.typedAtMs >= PrefixPauseMs;
 }
 
-// The next key. While letters are typed the keyboard is polled, so that a
-// second without a key ends them and takes them off the keys row.
-KeyCode nextKey(CardList& list) {
+// The next key or mouse action. While letters are typed the keyboard is
+// polled, so that a second without a key ends them and takes them off the
+// keys row.
+console::Input nextInput(CardList& list) {
   while (!list.prefix.empty()) {
     if (prefixPaused(list)) {
       list.prefix.clear();
       drawKeysRow(list);
       break;
     }
-    if (const KeyCode key = console::pollKey()) return key;
+    if (const console::Input input = console::pollInput(); input.key != Key::None) return input;
     platform::host().sleepMs(PrefixPollMs);
   }
-  return console::waitKey();
+  return console::waitInput();
 }
 
 // A blank before any other character finds nothing and is not taken.
@@ -294,7 +365,7 @@ void runListKey(CardList& list, KeyCode key) {
     case Key::Home: return moveBy(list, -list.count);
     case Key::End: return moveBy(list, +list.count);
     case Key::F9: return toggleHighlightedTag(list);
-    case Key::F1: return console::showHelp(console::HelpTopic::CardList);
+    case Key::F1: return showListHelp(list);
     default: return;
   }
 }
@@ -303,21 +374,23 @@ void runListKey(CardList& list, KeyCode key) {
 
 void showCardList() {
   if (!cardfile::hasCards()) return;
-  const ListArea area = listArea();
-  const console::SavedCells form = area.cells().save();
-  CardList list(area);
+  CardList list(listAreaOf(platform::host().windowSize()));
+  platform::openWindowPage(list.area.window);
   jumpTo(list, list.highlighted);
-  console::blankMessageRow(screen.keysRow);
   for (;;) {
     drawList(list);
-    const KeyCode key = nextKey(list);
+    const console::Input input = nextInput(list);
+    if (input.key == Key::WindowResized) {
+      fitToWindow(list);
+      continue;
+    }
+    const KeyCode key = input.key == Key::Mouse ? actOnMouse(list, input.mouse) : input.key;
     if (key == Key::Esc && !list.prefix.empty()) {
       list.prefix.clear();
       continue;
     }
     if (key == Key::Enter || key == Key::Esc) {
-      form.restore();
-      console::hideCursor();
+      platform::closeWindowPage();
       if (key == Key::Enter) return showNumberedCard(list.highlighted);
       return showTagIndicator();  // F9 may have tagged or untagged the current card
     }

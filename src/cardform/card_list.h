@@ -1,7 +1,9 @@
-// The list of the cards (F8 on the main screen): the card area shows one
-// card a row (its number, its tag mark and as much of its first line as
-// fits) under a row that names the keys, the highlighted card in the file
-// picker's bar colours.
+// The list of the cards (F8 on the main screen): the whole terminal window
+// shows one card a row (its number, its tag mark, its first line at the
+// card's width and as many of its other lines as fit beside it) under a row
+// that names the keys, the highlighted card in the file picker's bar
+// colours. It is drawn on the window page, so it takes every row and
+// column of a window of any size, and a resize lays it out again.
 //
 // Up and Down move one card, PgUp and PgDn a screen of rows, Home and End
 // to the first and last card; nothing wraps around. Typing (any
@@ -12,7 +14,9 @@
 // card's last name is also tried against the whole first lines. The text
 // shows in the keys row, Backspace takes one character back, and a second
 // without a key or Esc starts anew. F9 tags and untags the highlighted
-// card, F1 shows the list's help.
+// card, F1 shows the list's help. The mouse: a click highlights a card, a
+// double click shows it, the wheel scrolls three rows, a click on an item
+// of the keys row acts as its key.
 //
 // Only the rows on the screen are read, with one read when the first row
 // changes; a jump reads O(log n) cards (a scan in a Basic file, and in a

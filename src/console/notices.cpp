@@ -9,6 +9,7 @@
 #include "console/screen.h"
 #include "console/screen_area.h"
 #include "platform/host.h"
+#include "platform/video.h"
 
 namespace console {
 
@@ -45,9 +46,11 @@ void clearDoneNotice() {
 
 std::string cardCountText(long count) { return std::to_string(count) + (count == 1 ? " card" : " cards"); }
 
-Answer waitForYesNo(HelpTopic helpTopic) {
+namespace {
+
+Answer readYesNo(HelpTopic helpTopic) {
   for (;;) {
-    switch (waitKey()) {
+    switch (waitAnswerKey()) {
       case Key::F1:
         showHelp(helpTopic);
         break;
@@ -63,6 +66,17 @@ Answer waitForYesNo(HelpTopic helpTopic) {
         break;
     }
   }
+}
+
+}  // namespace
+
+// The question stands on the message rows, which a terminal too small for
+// the screen shows while the answer is awaited.
+Answer waitForYesNo(HelpTopic helpTopic) {
+  platform::video.questionRow = screen.promptRow;
+  const Answer answer = readYesNo(helpTopic);
+  platform::video.questionRow = platform::NoQuestionRow;
+  return answer;
 }
 
 long readNumberField(int row, int firstColumn, int lastColumn) {
@@ -134,6 +148,7 @@ std::string fatalSummary(int code) {
 }  // namespace
 
 void fatalError(int code) {
+  platform::closeWindowPage();  // the error shows on the screen
   hideCursor();
   blankMessageRow(screen.messageRow);
   blankMessageRow(screen.statusRow);

@@ -12,7 +12,11 @@ class BatchHost final : public Host {
  public:
   KeyCode pollKey() override { return 0; }
   KeyCode waitKey() override;
+  KeyCode waitKeyFor(int) override { return 0; }
+  MouseEvent mouseEvent() override { return {}; }
   void sleepMs(int) override {}
+  bool screenShown() override { return true; }
+  WindowSize windowSize() override { return {}; }
   DateTime now() override { return localNow(); }
   std::int64_t nowMs() override;
   bool monochromeDisplay() override { return true; }

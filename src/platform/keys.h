@@ -56,6 +56,7 @@ constexpr KeyCode CtrlPrtSc = 0x7200;
 
 // Ctrl with a letter or a punctuation key
 constexpr KeyCode CtrlA = 0x1E01;
+constexpr KeyCode CtrlC = 0x2E03;
 constexpr KeyCode CtrlD = 0x2004;
 constexpr KeyCode CtrlE = 0x1205;
 constexpr KeyCode CtrlF = 0x2106;
@@ -113,6 +114,10 @@ constexpr KeyCode KeypadMinus = 0x4A2D;
 constexpr KeyCode KeypadTimes = 0x372A;
 constexpr KeyCode KeypadDivide = 0xE02F;
 constexpr KeyCode KeypadEnter = 0xE00D;
+
+// Codes no keyboard sends: what the host hands out besides keys
+constexpr KeyCode Mouse = 0xFE00;
+constexpr KeyCode WindowResized = 0xFF00;
 }  // namespace Key
 
 // A key without a character, or one whose modified forms the keyboard

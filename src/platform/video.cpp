@@ -59,4 +59,35 @@ void setCursorPosition(int column, int row) {
   video.cursorRow = row;
 }
 
+WindowPage windowPage;
+
+void openWindowPage(WindowSize size) {
+  windowPage.open = true;
+  windowPage.size = size;
+  windowPage.cells.assign(static_cast<std::size_t>(std::max(size.columns, 0) * std::max(size.rows, 0)) * 2, 0);
+  for (std::size_t i = 0; i < windowPage.cells.size(); i += 2) {
+    windowPage.cells[i] = ' ';
+    windowPage.cells[i + 1] = 0x07;
+  }
+  setPageCursor(0, -1);
+}
+
+void closeWindowPage() { windowPage = {}; }
+
+void putPageText(int column, int row, std::uint8_t attribute, std::string_view text) {
+  const WindowSize size = windowPage.size;
+  if (row < 0 || row >= size.rows || column < 0) return;
+  const int length = std::min(static_cast<int>(text.size()), size.columns - column);
+  for (int i = 0; i < length; ++i) {
+    const std::size_t offset = static_cast<std::size_t>(row * size.columns + column + i) * 2;
+    windowPage.cells[offset] = static_cast<std::uint8_t>(text[i]);
+    windowPage.cells[offset + 1] = attribute;
+  }
+}
+
+void setPageCursor(int column, int row) {
+  windowPage.cursorColumn = column;
+  windowPage.cursorRow = row;
+}
+
 }  // namespace platform

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -13,11 +15,16 @@ constexpr int ScreenColumns = 80;
 constexpr int RowBytes = ScreenColumns * 2;
 constexpr int VideoBytes = ScreenRows * RowBytes;
 constexpr int HiddenCursorRow = 25;  // a cursor on row 25 is off the screen
+constexpr int NoQuestionRow = -1;
 
 struct VideoState {
   std::array<std::uint8_t, VideoBytes> memory = blankScreen();
   int cursorColumn = 0;
   int cursorRow = 0;
+  // The first of the two rows of a yes/no question the program waits on,
+  // or NoQuestionRow: a terminal too small for the screen shows their text
+  // with its notice, so the question can still be read and answered.
+  int questionRow = NoQuestionRow;
 
   static constexpr std::array<std::uint8_t, VideoBytes> blankScreen() {
     std::array<std::uint8_t, VideoBytes> cells{};
@@ -43,5 +50,35 @@ void scrollWindowUp(int lines, int left, int top, int right, int bottom, std::ui
 void scrollWindowDown(int lines, int left, int top, int right, int bottom, std::uint8_t attribute);
 
 void setCursorPosition(int column, int row);
+
+// The size of the terminal window, in cells.
+struct WindowSize {
+  int columns = ScreenColumns;
+  int rows = ScreenRows;
+  bool operator==(const WindowSize&) const = default;
+};
+
+// A page of cells as large as the terminal window, shown instead of the
+// screen while it is open: the one view that uses all of a larger window
+// (the list of the cards). The screen stays as it was underneath, and the
+// rest of the program draws only there. Cells are character and attribute,
+// row after row; a cursor outside the page is hidden.
+struct WindowPage {
+  bool open = false;
+  WindowSize size{0, 0};
+  std::vector<std::uint8_t> cells;
+  int cursorColumn = 0;
+  int cursorRow = -1;
+};
+
+extern WindowPage windowPage;
+
+// Opens the page at `size`, every cell a blank on black, the cursor hidden;
+// an open page is cleared to the new size.
+void openWindowPage(WindowSize size);
+void closeWindowPage();
+// Writes `text` from (column, row) on in `attribute`, cut at the row's end.
+void putPageText(int column, int row, std::uint8_t attribute, std::string_view text);
+void setPageCursor(int column, int row);
 
 }  // namespace platform

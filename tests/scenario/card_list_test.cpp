@@ -1,5 +1,5 @@
 // The list of the cards on F8: its rows, moving, jumping by typing, Enter
-// and Esc, tags and help.
+// and Esc, tags and help, the window it fills and the mouse.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,14 +18,16 @@ using support::cardFileBytes;
 using support::padded;
 using support::Scenario;
 
-constexpr int ListColumn = 10;
-constexpr int ListWidth = 66;
-constexpr int KeysRow = 2;
-constexpr int FirstRow = 3;
-constexpr int RowCount = 20;  // down to the status line of the default card
+// The list's page in a window of 80 x 25: the keys on the top row, 24
+// cards below.
+constexpr int Width = 80;
+constexpr int KeysRow = 0;
+constexpr int FirstRow = 1;
+constexpr int RowCount = 24;
 constexpr std::string_view ListKeys = " F1=help Enter=show card F9=tag Esc=back  Jump to: ";
 constexpr std::uint8_t TextColours = 0x0E;
 constexpr std::uint8_t PickerBar = 0x71;  // the file picker's bar in the colour scheme
+constexpr std::uint8_t KeyColours = 0x74;
 
 // A Name file in its sorted order (by last name).
 const std::vector<support::CardLines> NameCards = {
@@ -35,7 +37,26 @@ const std::vector<support::CardLines> NameCards = {
 
 void writeNames(Scenario& s) { s.writeFile("NAMES.EDK", cardFileBytes(support::defaultDesign(), NameCards)); }
 
-std::string listRow(const Scenario& s, int row) { return s.text(ListColumn, FirstRow + row, ListWidth); }
+// The text of a page row (of the page open now, or as it was at a wait).
+std::string pageRow(const platform::WindowPage& page, int row) {
+  std::string text;
+  for (int column = 0; column < page.size.columns; ++column) {
+    text += static_cast<char>(page.cells[static_cast<std::size_t>(row * page.size.columns + column) * 2]);
+  }
+  return text;
+}
+
+std::string pageRow(int row) { return pageRow(platform::windowPage, row); }
+
+bool pageRowIn(int row, std::uint8_t attribute) {
+  const platform::WindowPage& page = platform::windowPage;
+  for (int column = 0; column < page.size.columns; ++column) {
+    if (page.cells[static_cast<std::size_t>(row * page.size.columns + column) * 2 + 1] != attribute) return false;
+  }
+  return true;
+}
+
+std::string listRow(int row) { return pageRow(FirstRow + row); }
 
 // What the list shows: the card on its first row and the highlighted one
 // (0 when no row, or more than one, has the highlight).
@@ -44,15 +65,17 @@ struct ListView {
   int highlighted = 0;
 };
 
-int numberOnRow(const Scenario& s, int row) { return std::stoi(listRow(s, row)); }
+int numberOnRow(int row) { return std::stoi(listRow(row)); }
 
-ListView listView(const Scenario& s, std::uint8_t highlight = PickerBar) {
-  ListView view{numberOnRow(s, 0), 0};
+ListView listView(std::uint8_t highlight = PickerBar) {
+  EXPECT_TRUE(platform::windowPage.open);
+  if (!platform::windowPage.open) return {};
+  ListView view{numberOnRow(0), 0};
   int highlights = 0;
-  for (int row = 0; row < RowCount; ++row) {
-    if (!s.attributesAre(ListColumn, FirstRow + row, ListWidth, highlight)) continue;
+  for (int row = 0; row < platform::windowPage.size.rows - FirstRow; ++row) {
+    if (!pageRowIn(FirstRow + row, highlight)) continue;
     ++highlights;
-    view.highlighted = numberOnRow(s, row);
+    view.highlighted = numberOnRow(row);
   }
   if (highlights != 1) view.highlighted = 0;
   return view;
@@ -63,20 +86,45 @@ TEST(CardList, ShowsARowPerCardWithItsNumberTagAndFirstLine) {
   writeNames(s);
   s.run({"names"}, "{PgDn}{PgDn}{F9}{PgUp}{F8}");
   ASSERT_TRUE(s.keysRanOut());
-  EXPECT_EQ(s.text(ListColumn, KeysRow, ListWidth), padded(ListKeys, ListWidth));
-  EXPECT_TRUE(s.attributesAre(ListColumn, KeysRow, ListWidth, 0x74));
-  EXPECT_EQ(listRow(s, 0), padded(" 1   Mr. Daniel Abernathy", ListWidth));
-  EXPECT_EQ(listRow(s, 1), padded(" 2   Laura Bianchi", ListWidth));
-  EXPECT_EQ(listRow(s, 2), padded(" 3 \xFE Rosa Delgado", ListWidth));
-  EXPECT_EQ(listRow(s, 6), padded(" 7   Zimmermann, Otto", ListWidth));
-  for (int row = 7; row < RowCount; ++row) EXPECT_EQ(listRow(s, row), std::string(ListWidth, ' ')) << row;
-  EXPECT_TRUE(s.attributesAre(ListColumn, FirstRow + 1, ListWidth, PickerBar)) << "the current card";
-  for (int row : {0, 2, 6, 19}) EXPECT_TRUE(s.attributesAre(ListColumn, FirstRow + row, ListWidth, TextColours)) << row;
-  EXPECT_EQ(s.text(10, 23, 7), "File: C") << "the status line stays";
+  ASSERT_TRUE(platform::windowPage.open);
+  EXPECT_EQ(platform::windowPage.size, (platform::WindowSize{80, 25}));
+  EXPECT_EQ(pageRow(KeysRow), padded(ListKeys, Width));
+  EXPECT_TRUE(pageRowIn(KeysRow, KeyColours));
+  EXPECT_EQ(listRow(0), padded(" 1   Mr. Daniel Abernathy", Width));
+  EXPECT_EQ(listRow(1), padded(" 2   Laura Bianchi", Width));
+  EXPECT_EQ(listRow(2), padded(" 3 \xFE Rosa Delgado", Width));
+  EXPECT_EQ(listRow(6), padded(" 7   Zimmermann, Otto", Width));
+  for (int row = 7; row < RowCount; ++row) EXPECT_EQ(listRow(row), std::string(Width, ' ')) << row;
+  EXPECT_TRUE(pageRowIn(FirstRow + 1, PickerBar)) << "the current card";
+  for (int row : {0, 2, 6, 23}) EXPECT_TRUE(pageRowIn(FirstRow + row, TextColours)) << row;
+  EXPECT_EQ(platform::windowPage.cursorColumn, static_cast<int>(ListKeys.size()));
+  EXPECT_EQ(platform::windowPage.cursorRow, KeysRow);
+  EXPECT_EQ(s.text(10, 23, 7), "File: C") << "the screen stays as it was under the page";
   EXPECT_EQ(support::shownCardNumber(s), "2      ");
-  EXPECT_EQ(s.text(10, 24, 66), std::string(66, ' ')) << "the list names its keys above it";
-  EXPECT_EQ(s.cursorColumn(), ListColumn + static_cast<int>(ListKeys.size()));
-  EXPECT_EQ(s.cursorRow(), KeysRow);
+}
+
+// Beside the first line at the card's width, as many of the other lines
+// as fit whole, blank lines left out; a wider window shows more of them.
+TEST(CardList, ShowsTheOtherLinesThatFitBesideTheFirst) {
+  const support::CardLines card = {"Benjamin O'Rourke", "7 Quayside", "Cork", "", "Ireland", "",
+                                   "+353 21 490 1122", "", "Sailing club treasurer"};
+  const std::string first = " 1   " + padded("Benjamin O'Rourke", 50);
+  struct Case {
+    const char* window;
+    std::string row;
+  };
+  const Case cases[] = {
+      {"{Window 80x25}", padded(first + "  7 Quayside  Cork", 80)},
+      {"{Window 88x25}", padded(first + "  7 Quayside  Cork  Ireland", 88)},
+      {"{Window 132x43}", padded(first + "  7 Quayside  Cork  Ireland  +353 21 490 1122  Sailing club treasurer", 132)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    Scenario s;
+    s.writeFile("PEOPLE.EDK", cardFileBytes(support::defaultDesign(), {card}));
+    s.run({"people"}, std::string(c.window) + "{F8}");
+    EXPECT_EQ(listRow(0), c.row);
+  }
 }
 
 // The highlight is drawn as the file picker draws its bar, in each scheme.
@@ -99,45 +147,46 @@ TEST(CardList, HighlightTakesThePickerBarOfEachScheme) {
     writeNames(s);
     s.host.monochrome = c.monochrome;
     s.run(c.arguments, std::string(c.keys) + "{Down}");
-    EXPECT_EQ(listView(s, c.bar).highlighted, 2);
+    EXPECT_EQ(listView(c.bar).highlighted, 2);
   }
 }
 
 TEST(CardList, MovesStopAtTheEnds) {
   struct Case {
     const char* before;  // keys on the main screen
-    const char* keys;    // keys in the list
+    std::string keys;    // keys in the list
     int top;
     int highlighted;
   };
-  const std::string nineteenDowns = [] {
+  constexpr int Cards = 50;
+  constexpr int LastTop = Cards - RowCount + 1;
+  const auto downs = [](int count) {
     std::string keys;
-    for (int i = 0; i < 19; ++i) keys += "{Down}";
+    for (int i = 0; i < count; ++i) keys += "{Down}";
     return keys;
-  }();
-  const std::string twentyDowns = nineteenDowns + "{Down}";
+  };
   const Case cases[] = {
       {"", "{Up}", 1, 1},
       {"", "{PgUp}", 1, 1},
-      {"", nineteenDowns.c_str(), 1, 20},
-      {"", twentyDowns.c_str(), 2, 21},
-      {"", "{PgDn}", 21, 21},
-      {"", "{PgDn}{PgDn}", 31, 41},
-      {"", "{PgDn}{PgDn}{PgDn}", 31, 50},
-      {"", "{PgDn}{PgDn}{PgUp}", 11, 21},
-      {"", "{End}", 31, 50},
-      {"", "{End}{Down}", 31, 50},
+      {"", downs(RowCount - 1), 1, RowCount},
+      {"", downs(RowCount), 2, RowCount + 1},
+      {"", "{PgDn}", RowCount + 1, RowCount + 1},
+      {"", "{PgDn}{PgDn}", LastTop, 2 * RowCount + 1},
+      {"", "{PgDn}{PgDn}{PgDn}", LastTop, Cards},
+      {"", "{PgDn}{PgDn}{PgUp}", LastTop - RowCount, RowCount + 1},
+      {"", "{End}", LastTop, Cards},
+      {"", "{End}{Down}", LastTop, Cards},
       {"", "{End}{Home}", 1, 1},
-      {"{End}", "", 31, 50},
-      {"{End}", "{Up}{PgUp}", 11, 29},
+      {"{End}", "", LastTop, Cards},
+      {"{End}", "{Up}{PgUp}", LastTop - RowCount, Cards - 1 - RowCount},
       {"{PgDn}{PgDn}{PgDn}{PgDn}", "{Up}", 4, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.before) + "{F8}" + c.keys);
     Scenario s;
-    s.writeFile("CARDS.EDK", cardFileBytes(support::defaultDesign(), support::numberedCards(50)));
+    s.writeFile("CARDS.EDK", cardFileBytes(support::defaultDesign(), support::numberedCards(Cards)));
     s.run({"cards"}, std::string(c.before) + "{F8}" + c.keys);
-    const ListView view = listView(s);
+    const ListView view = listView();
     EXPECT_EQ(view.top, c.top);
     EXPECT_EQ(view.highlighted, c.highlighted);
   }
@@ -168,7 +217,7 @@ TEST(CardList, TypingJumpsByTheFileOrder) {
     Scenario s;
     writeNames(s);
     s.run({"names"}, std::string("{F8}") + c.keys);
-    EXPECT_EQ(listView(s).highlighted, c.highlighted);
+    EXPECT_EQ(listView().highlighted, c.highlighted);
   }
 }
 
@@ -199,7 +248,7 @@ TEST(CardList, TypingTakesEveryCharacterAndNameFilesTryTheWholeLine) {
                                            {{"Hans-Peter Brandt"}, {"Alvarez Brothers Co."}, {"Amina El Idrissi"},
                                             {"Sean O'Rourke"}, {"El Idrissi Trading"}}));
     s.run({"names"}, std::string("{F8}") + c.keys);
-    EXPECT_EQ(listView(s).highlighted, c.highlighted);
+    EXPECT_EQ(listView().highlighted, c.highlighted);
   }
 }
 
@@ -222,7 +271,7 @@ TEST(CardList, BasicFileJumpsToTheFirstCardThatStartsWithTheText) {
     s.writeFile("PLAIN.EDK", cardFileBytes(support::defaultDesign('b'),
                                            {{"Zeta"}, {"  rose garden"}, {"Robin"}, {"Apple"}}));
     s.run({"plain"}, std::string("{F8}") + c.keys);
-    EXPECT_EQ(listView(s).highlighted, c.highlighted);
+    EXPECT_EQ(listView().highlighted, c.highlighted);
   }
 }
 
@@ -231,16 +280,9 @@ TEST(CardList, TypedLettersShowInTheKeysRowUntilASecondPasses) {
   writeNames(s);
   s.run({"names"}, "{F8}mi{Backspace}il");
   ASSERT_FALSE(s.host.sleepScreens.empty());
-  const auto keysRowAt = [](const support::ScreenSnapshot& screen) {
-    std::string text;
-    for (int column = ListColumn; column < ListColumn + ListWidth; ++column) {
-      text += static_cast<char>(screen.memory[platform::cellOffset(column, KeysRow)]);
-    }
-    return text;
-  };
-  EXPECT_EQ(keysRowAt(s.host.sleepScreens.back()), padded(std::string(ListKeys) + "mil", ListWidth));
-  EXPECT_EQ(s.text(ListColumn, KeysRow, ListWidth), padded(ListKeys, ListWidth)) << "after the second";
-  EXPECT_EQ(listView(s).highlighted, 5);
+  EXPECT_EQ(pageRow(s.host.sleepScreens.back().page, KeysRow), padded(std::string(ListKeys) + "mil", Width));
+  EXPECT_EQ(pageRow(KeysRow), padded(ListKeys, Width)) << "after the second";
+  EXPECT_EQ(listView().highlighted, 5);
 }
 
 TEST(CardList, EnterShowsTheHighlightedCardAndEscGoesBack) {
@@ -281,9 +323,11 @@ TEST(CardList, F9TagsAndUntagsTheHighlightedCard) {
   s.run({"names"}, "{F8}{F9}{Down}{F9}{Down}{F9}{F9}{Esc}");
   const std::size_t beforeEsc = 7;
   ASSERT_EQ(s.host.waits.size(), beforeEsc + 2);
-  EXPECT_EQ(s.rowAtWait(beforeEsc, FirstRow).substr(ListColumn, 5), " 1 \xFE ");
-  EXPECT_EQ(s.rowAtWait(beforeEsc, FirstRow + 1).substr(ListColumn, 5), " 2 \xFE ");
-  EXPECT_EQ(s.rowAtWait(beforeEsc, FirstRow + 2).substr(ListColumn, 5), " 3   ");
+  const platform::WindowPage& page = s.host.waits[beforeEsc].page;
+  EXPECT_EQ(pageRow(page, FirstRow).substr(0, 5), " 1 \xFE ");
+  EXPECT_EQ(pageRow(page, FirstRow + 1).substr(0, 5), " 2 \xFE ");
+  EXPECT_EQ(pageRow(page, FirstRow + 2).substr(0, 5), " 3   ");
+  EXPECT_FALSE(platform::windowPage.open) << "Esc closes the page";
   EXPECT_EQ(s.text(3, 2, 6), "Tagged") << "the current card, at once";
 
   for (const auto& [keys, indicator] : {std::pair{"{PgDn}", "Tagged"}, std::pair{"{PgDn}{PgDn}", "      "}}) {
@@ -294,18 +338,20 @@ TEST(CardList, F9TagsAndUntagsTheHighlightedCard) {
   }
 }
 
+// The help pages show on the screen while the page steps aside.
 TEST(CardList, F1ShowsTheListHelpAndComesBackToTheList) {
   Scenario s;
   writeNames(s);
   s.run({"names"}, "{F8}{Down}{F1}{Esc}");
   ASSERT_EQ(s.host.waits.size(), 5u);
+  EXPECT_FALSE(s.host.waits[3].page.open);
   EXPECT_NE(s.rowAtWait(3, 4).find(" List/Help "), std::string::npos);
-  for (int row = 0; row < 25; ++row) EXPECT_EQ(s.row(row), s.rowAtWait(2, row)) << row;
-  EXPECT_EQ(listView(s).highlighted, 2);
+  for (int row = 0; row < 25; ++row) EXPECT_EQ(s.row(row), s.rowAtWait(1, row)) << row;
+  EXPECT_EQ(listView().highlighted, 2);
 }
 
-// The list fills the card area down to the status line of a smaller card.
-TEST(CardList, SmallerCardGetsTheRowsAboveItsStatusLine) {
+// However small the card, the list takes every row of the window.
+TEST(CardList, SmallerCardGetsTheWholeWindow) {
   cardfile::HeaderDesign books;
   books.fileType = 's';
   books.lastRow = 9;  // centred to rows 9 to 15, the status line on row 17
@@ -314,10 +360,89 @@ TEST(CardList, SmallerCardGetsTheRowsAboveItsStatusLine) {
   Scenario s;
   s.writeFile("BOOKS.EDK", cardFileBytes(books, support::numberedCards(30)));
   s.run({"books"}, "{F8}{PgDn}");
-  EXPECT_EQ(s.text(ListColumn, KeysRow, ListWidth), padded(ListKeys, ListWidth));
-  EXPECT_EQ(s.text(ListColumn, 16, 3), " 28") << "14 rows: 15 to 28 after PgDn";
-  EXPECT_EQ(s.text(ListColumn, 3, 3), " 15");
-  EXPECT_EQ(s.text(10, 17, 5), "File:");
+  EXPECT_EQ(pageRow(KeysRow), padded(ListKeys, Width));
+  EXPECT_EQ((ListView{listView()}.top), 30 - RowCount + 1) << "the last screen";
+  EXPECT_EQ(listRow(RowCount - 1).substr(0, 4), " 30 ");
+  EXPECT_EQ(listView().highlighted, 1 + RowCount);
+}
+
+// The page takes the window's size at F8 and again at every resize; the
+// highlighted card stays in view, and a taller window shows the cards
+// before the last screen's top.
+TEST(CardList, FillsTheWindowAtEverySize) {
+  struct Case {
+    const char* keys;
+    platform::WindowSize page;
+    int top;
+    int highlighted;
+  };
+  const Case cases[] = {
+      {"{Window 80x24}{F8}", {80, 24}, 1, 1},
+      {"{Window 132x43}{F8}{End}", {132, 43}, 100 - 42 + 1, 100},
+      {"{F8}{End}{Window 80x24}", {80, 24}, 100 - 23 + 1, 100},
+      {"{F8}{End}{Window 132x43}", {132, 43}, 100 - 42 + 1, 100},
+      {"{Window 132x43}{F8}{PgDn}{Window 80x24}", {80, 24}, 43, 43},
+      {"{F8}{Window 100x60}{Down}", {100, 60}, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Scenario s;
+    s.writeFile("CARDS.EDK", cardFileBytes(support::defaultDesign(), support::numberedCards(100)));
+    s.run({"cards"}, c.keys);
+    EXPECT_EQ(platform::windowPage.size, c.page);
+    const ListView view = listView();
+    EXPECT_EQ(view.top, c.top);
+    EXPECT_EQ(view.highlighted, c.highlighted);
+    EXPECT_EQ(pageRow(KeysRow), padded(ListKeys, static_cast<std::size_t>(c.page.columns)));
+    EXPECT_EQ(std::stoi(listRow(c.page.rows - 2)), view.top + c.page.rows - 2) << "the bottom row";
+  }
+}
+
+// A click highlights a card, a double click shows it, the wheel scrolls
+// three rows (the highlight with them), and a click on an item of the keys
+// row is its key.
+TEST(CardList, TheMouseHighlightsShowsScrollsAndTakesTheKeysRow) {
+  struct Case {
+    const char* keys;  // in the list
+    int top;
+    int highlighted;   // 0: the list is gone
+    int current;       // the card on the form then
+  };
+  const Case cases[] = {
+      {"{Click 30 5}", 1, 5, 1},
+      {"{Click 30 5}{DoubleClick 30 5}", 0, 0, 5},
+      {"{DoubleClick 3 2}", 0, 0, 2},
+      {"{Click 30 0}{Click 30 5}", 1, 5, 1},
+      {"{WheelDown 30 5}", 4, 4, 1},
+      {"{WheelDown 30 5}{WheelDown 1 1}{WheelUp 1 1}", 4, 4, 1},
+      {"{End}{WheelDown 30 5}", 100 - RowCount + 1, 100, 1},
+      {"{WheelUp 30 5}", 1, 1, 1},
+      {"{Click 30 5}{Click 12 0}", 0, 0, 5},  // Enter=show card
+      {"{Click 30 5}{Click 34 0}", 0, 0, 1},  // Esc=back
+      {"{Click 30 5}{Click 41 0}", 1, 5, 1},  // the blanks after Esc=back: nothing
+      {"{Click 30 5}{Click 45 0}", 1, 5, 1},  // Jump to:
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Scenario s;
+    s.writeFile("CARDS.EDK", cardFileBytes(support::defaultDesign(), support::numberedCards(100)));
+    s.run({"cards"}, std::string("{F8}") + c.keys);
+    if (c.highlighted == 0) {
+      EXPECT_FALSE(platform::windowPage.open);
+    } else {
+      const ListView view = listView();
+      EXPECT_EQ(view.top, c.top);
+      EXPECT_EQ(view.highlighted, c.highlighted);
+    }
+    EXPECT_EQ(support::shownCardNumber(s), padded(std::to_string(c.current), 7));
+  }
+}
+
+TEST(CardList, AClickOnF9TagsTheHighlightedCard) {
+  Scenario s;
+  writeNames(s);
+  s.run({"names"}, "{F8}{Click 1 3}{Click 27 0}");
+  EXPECT_EQ(listRow(2).substr(0, 5), " 3 \xFE ");
 }
 
 }  // namespace

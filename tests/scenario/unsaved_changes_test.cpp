@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cardfile/current_file.h"
+#include "platform/video.h"
 #include "support/card_files.h"
 #include "support/scenario.h"
 #include "support/screen_text.h"
@@ -90,6 +91,18 @@ std::optional<std::size_t> waitAskingToSave(const Scenario& s) {
   return std::nullopt;
 }
 
+// The cells on the window page while it is open (the list), else on the
+// screen.
+std::string shownText(const Scenario& s, int column, int row, std::size_t length) {
+  const platform::WindowPage& page = platform::windowPage;
+  if (!page.open) return s.text(column, row, static_cast<int>(length));
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i) {
+    text += static_cast<char>(page.cells[(static_cast<std::size_t>(row * page.size.columns + column) + i) * 2]);
+  }
+  return text;
+}
+
 // Each key that would show another card asks first: Y saves the changes
 // and N drops them, and either way the key then does what it does; Esc
 // stays with the changes and does nothing else.
@@ -108,7 +121,7 @@ TEST(UnsavedChanges, EveryKeyThatWouldDropTheChangesAsksFirst) {
       {"{Esc}{F9}", 2, 3, "      "},
       {"{Esc}{Alt-F9}", 2, 3, "      "},
       {"{Esc}{F6}", PromptRow, 10, "Go to card number:"},
-      {"{Esc}{F8}", 2, 10, " F1=help Enter=show card"},
+      {"{Esc}{F8}", 0, 0, " F1=help Enter=show card"},  // on the list's page
       {"{Esc}s", PromptRow, 10, "Find:"},
       {"{Esc}{F5}", PromptRow, 10, "Find:"},
       {"{Esc}{F3}", PromptRow, 10, "Enter file name:"},
@@ -137,7 +150,7 @@ TEST(UnsavedChanges, EveryKeyThatWouldDropTheChangesAsksFirst) {
         EXPECT_EQ(s.text(10, PromptRow, 66), std::string(66, ' ')) << "nothing more is asked";
         EXPECT_EQ(s.text(10, 24, 66), s.rowAtWait(*question - 1, 24).substr(10, 66)) << "the keys row is back";
       } else {
-        EXPECT_EQ(s.text(c.column, c.row, std::string(c.shown).size()), c.shown) << "the key did its work";
+        EXPECT_EQ(shownText(s, c.column, c.row, std::string(c.shown).size()), c.shown) << "the key did its work";
       }
     }
   }

@@ -10,6 +10,7 @@
 #include "cardform/card_view.h"
 #include "cardform/editor.h"
 #include "console/highlight.h"
+#include "console/keyboard.h"
 #include "console/leaving.h"
 #include "console/notices.h"
 #include "console/prompt.h"
@@ -24,6 +25,8 @@ namespace support {
 
 void resetProgramState() {
   platform::video = {};
+  platform::windowPage = {};
+  console::keyboard = {};
   console::screen = {};
   cardfile::cardFile = {};
   cardfile::tagTable = {};
@@ -88,7 +91,7 @@ std::optional<platform::FileClaim> Scenario::claimFile(const std::string& name) 
 }
 
 void Scenario::call(const std::function<void()>& body, std::string_view keys) {
-  for (KeyCode key : parseKeys(keys)) host.keys.push_back(key);
+  host.type(keys);
   app::installLeaveCleanUp();
   try {
     body();

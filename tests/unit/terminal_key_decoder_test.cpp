@@ -144,7 +144,10 @@ const Case cases[] = {
     {"alt with a UTF-8 character", "\x1b\xC3\xA9"sv, {0x0082}},
     // Unknown sequences vanish whole
     {"unknown tilde number", "\x1b[99~" "a"sv, {0x1E61}},
-    {"mouse report", "\x1b[<0;10;5M" "a"sv, {0x1E61}},
+    {"mouse report amid keys", "b\x1b[<0;10;5M" "a"sv, {0x3062, Key::Mouse, 0x1E61}},
+    {"mouse release vanishes", "\x1b[<0;10;5m" "a"sv, {0x1E61}},
+    {"old mouse form amid keys", "\x1b[M !!" "a"sv, {Key::Mouse, 0x1E61}},
+    {"mouse report with the prefix armed", "\x1d\x1b[<0;1;1M" "5"sv, {Key::Mouse, 0x3F00}},
     {"device attributes", "\x1b[?1;2c"sv, {}},
     {"unknown ss3", "\x1bOz" "a"sv, {0x1E61}},
     {"sequence broken by a control byte", "\x1b[1\r"sv, {0x1C0D}},
@@ -188,6 +191,79 @@ INSTANTIATE_TEST_SUITE_P(TerminalTables, TerminalKeyDecoderCases, testing::Value
                            }
                            return name + "_" + std::to_string(info.index);
                          });
+
+// Mouse reports: SGR (the cells count from 1) and the older form (each
+// byte 32 more than its number), as actions on cells counted from 0.
+struct MouseCase {
+  const char* what;
+  std::string_view bytes;
+  std::vector<MouseReport> reports;
+};
+
+void PrintTo(const MouseCase& c, std::ostream* out) { *out << c.what; }
+
+using enum MouseAction;
+
+const MouseCase mouseCases[] = {
+    {"left press", "\x1b[<0;10;5M"sv, {{Click, 9, 4}}},
+    {"left release", "\x1b[<0;10;5m"sv, {}},
+    {"wheel up", "\x1b[<64;1;1M"sv, {{WheelUp, 0, 0}}},
+    {"wheel down with ctrl", "\x1b[<81;132;43M"sv, {{WheelDown, 131, 42}}},
+    {"shift and press", "\x1b[<4;3;2M"sv, {{Click, 2, 1}}},
+    {"middle button", "\x1b[<1;3;2M"sv, {}},
+    {"right button", "\x1b[<2;3;2M"sv, {}},
+    {"drag", "\x1b[<32;3;2M"sv, {}},
+    {"wheel left", "\x1b[<66;3;2M"sv, {}},
+    {"a wide window", "\x1b[<0;300;200M"sv, {{Click, 299, 199}}},
+    {"a cell 0", "\x1b[<0;0;5M"sv, {}},
+    {"two numbers", "\x1b[<0;5M"sv, {}},
+    {"old form press", "\x1b[M !!"sv, {{Click, 0, 0}}},
+    {"old form release", "\x1b[M#!!"sv, {}},
+    {"old form wheel down", "\x1b[Ma*+"sv, {{WheelDown, 9, 10}}},
+    {"double click", "\x1b[<0;7;3M\x1b[<0;7;3m\x1b[<0;7;3M"sv, {{Click, 6, 2}, {DoubleClick, 6, 2}}},
+    {"triple click", "\x1b[<0;7;3M\x1b[<0;7;3M\x1b[<0;7;3M"sv, {{Click, 6, 2}, {DoubleClick, 6, 2}, {Click, 6, 2}}},
+    {"two cells", "\x1b[<0;7;3M\x1b[<0;8;3M"sv, {{Click, 6, 2}, {Click, 7, 2}}},
+    {"a wheel turn between", "\x1b[<0;7;3M\x1b[<65;7;3M\x1b[<0;7;3M"sv,
+     {{Click, 6, 2}, {WheelDown, 6, 2}, {DoubleClick, 6, 2}}},
+};
+
+std::vector<MouseReport> mouseReports(KeyDecoder& decoder) {
+  std::vector<MouseReport> reports;
+  while (KeyCode key = decoder.pop()) {
+    EXPECT_EQ(key, Key::Mouse);
+    reports.push_back(decoder.lastMouse());
+  }
+  return reports;
+}
+
+class TerminalMouseCases : public testing::TestWithParam<MouseCase> {};
+
+TEST_P(TerminalMouseCases, DecodesInOneReadAndByteByByte) {
+  KeyDecoder whole;
+  whole.feed(GetParam().bytes, 0);
+  EXPECT_EQ(mouseReports(whole), GetParam().reports);
+  KeyDecoder split;
+  for (std::size_t i = 0; i < GetParam().bytes.size(); ++i) split.feed(GetParam().bytes.substr(i, 1), 0);
+  split.flush(Later);
+  EXPECT_EQ(mouseReports(split), GetParam().reports);
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalTables, TerminalMouseCases, testing::ValuesIn(mouseCases),
+                         [](const testing::TestParamInfo<MouseCase>& info) {
+                           std::string name;
+                           for (const char* c = info.param.what; *c; ++c) {
+                             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                           }
+                           return name;
+                         });
+
+TEST(TerminalKeyDecoder, SecondPressAfterTheDoubleClickTimeIsAClick) {
+  KeyDecoder decoder;
+  decoder.feed("\x1b[<0;7;3M", 0);
+  decoder.feed("\x1b[<0;7;3M", KeyDecoder::DoubleClickMs + 1);
+  decoder.feed("\x1b[<0;7;3M", KeyDecoder::DoubleClickMs + 2);
+  EXPECT_EQ(mouseReports(decoder), (std::vector<MouseReport>{{Click, 6, 2}, {Click, 6, 2}, {DoubleClick, 6, 2}}));
+}
 
 TEST(TerminalKeyDecoder, SeveralKeysInOneRead) {
   EXPECT_EQ(decodeWhole("\x1b[Aq\x1b[5;5~\x1bOP\xC3\xA9\x1bm\r"sv),

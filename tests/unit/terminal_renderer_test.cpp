@@ -17,7 +17,7 @@ namespace {
 // UTF-8 text. Anything else, and any control character in the text, fails.
 class TerminalModel {
  public:
-  explicit TerminalModel(TerminalSize size = {})
+  explicit TerminalModel(WindowSize size = {})
       : size_(size), cells_(static_cast<std::size_t>(size.rows), std::vector<Cell>(static_cast<std::size_t>(size.columns))) {}
 
   struct Cell {
@@ -40,7 +40,7 @@ class TerminalModel {
   }
 
   const Cell& cell(int column, int row) const { return cells_[row][column]; }
-  TerminalSize size() const { return size_; }
+  WindowSize size() const { return size_; }
   int column = 0;
   int row = 0;
   bool cursorVisible = true;
@@ -114,7 +114,7 @@ class TerminalModel {
     return start + length;
   }
 
-  TerminalSize size_;
+  WindowSize size_;
   std::vector<std::vector<Cell>> cells_;
   Cell pen_;
   bool pendingWrap_ = false;
@@ -138,27 +138,33 @@ ExpectedCell expectedCell(std::uint8_t character, std::uint8_t attribute, bool m
           false, false};
 }
 
-// The screen sits in the middle of a larger terminal; every other cell is
-// a blank on black (plain in monochrome).
+// The screen sits in the middle of a larger terminal, or shows 24 of its
+// rows from the top of a short one; every other cell is a blank on black
+// (plain in monochrome).
 void expectShows(const TerminalModel& terminal, const VideoState& screen, bool monochrome) {
-  const int left = (terminal.size().columns - ScreenColumns) / 2;
-  const int top = (terminal.size().rows - ScreenRows) / 2;
-  for (int row = 0; row < terminal.size().rows; ++row) {
-    for (int column = 0; column < terminal.size().columns; ++column) {
+  const WindowSize size = terminal.size();
+  const bool shortWindow = size.rows < ScreenRows;
+  const int top = shortWindow ? viewTop(screen) : 0;
+  const int rows = std::min(size.rows, ScreenRows);
+  const int left = (size.columns - ScreenColumns) / 2;
+  const int first = shortWindow ? 0 : (size.rows - ScreenRows) / 2;
+  for (int row = 0; row < size.rows; ++row) {
+    for (int column = 0; column < size.columns; ++column) {
       const TerminalModel::Cell& cell = terminal.cell(column, row);
       const ExpectedCell shown{cell.glyph, cell.foreground, cell.background, cell.bold, cell.reverse};
-      const bool onScreen = column >= left && column < left + ScreenColumns && row >= top && row < top + ScreenRows;
-      const int offset = onScreen ? cellOffset(column - left, row - top) : 0;
+      const bool onScreen = column >= left && column < left + ScreenColumns && row >= first && row < first + rows;
+      const int offset = onScreen ? cellOffset(column - left, row - first + top) : 0;
       const ExpectedCell expected = onScreen ? expectedCell(screen.memory[offset], screen.memory[offset + 1], monochrome)
                                              : expectedCell(' ', 0x07, monochrome);
       ASSERT_TRUE(shown == expected) << "terminal cell " << column << "," << row;
     }
   }
-  const bool visible = screen.cursorRow < ScreenRows;
+  const int cursorRow = screen.cursorRow - top;
+  const bool visible = cursorRow >= 0 && cursorRow < rows && screen.cursorColumn < ScreenColumns;
   ASSERT_EQ(terminal.cursorVisible, visible);
   if (visible) {
     ASSERT_EQ(terminal.column, left + screen.cursorColumn);
-    ASSERT_EQ(terminal.row, top + screen.cursorRow);
+    ASSERT_EQ(terminal.row, first + cursorRow);
   }
 }
 
@@ -178,7 +184,7 @@ void scribble(VideoState& screen, std::mt19937& random) {
 }
 
 // Random changes, frame after frame, replayed on a terminal of `size`.
-void expectFramesReproduceTheScreen(TerminalSize size, bool monochrome) {
+void expectFramesReproduceTheScreen(WindowSize size, bool monochrome) {
   std::mt19937 random(1988);
   VideoState screen;
   FrameRenderer renderer;
@@ -220,8 +226,9 @@ INSTANTIATE_TEST_SUITE_P(TerminalRendering, TerminalRendererModes, testing::Bool
                            return info.param ? "Monochrome" : "Colour";
                          });
 
-// Odd margins (one column or row more) put the extra cell right and below.
-class LargeTerminals : public testing::TestWithParam<std::tuple<TerminalSize, bool>> {};
+// Odd margins (one column or row more) put the extra cell right and below;
+// a window of 24 rows shows 24 of the screen's, following the cursor.
+class LargeTerminals : public testing::TestWithParam<std::tuple<WindowSize, bool>> {};
 
 TEST_P(LargeTerminals, FramesShowTheScreenCentredInABlankMargin) {
   const auto [size, monochrome] = GetParam();
@@ -229,14 +236,15 @@ TEST_P(LargeTerminals, FramesShowTheScreenCentredInABlankMargin) {
 }
 
 std::string largeTerminalName(const testing::TestParamInfo<LargeTerminals::ParamType>& info) {
-  const TerminalSize size = std::get<0>(info.param);
+  const WindowSize size = std::get<0>(info.param);
   return std::to_string(size.columns) + "x" + std::to_string(size.rows) +
          (std::get<1>(info.param) ? "Monochrome" : "Colour");
 }
 
 INSTANTIATE_TEST_SUITE_P(TerminalRendering, LargeTerminals,
-                         testing::Combine(testing::Values(TerminalSize{81, 26}, TerminalSize{100, 30},
-                                                          TerminalSize{132, 43}, TerminalSize{80, 60}),
+                         testing::Combine(testing::Values(WindowSize{81, 26}, WindowSize{100, 30},
+                                                          WindowSize{132, 43}, WindowSize{80, 60},
+                                                          WindowSize{80, 24}, WindowSize{101, 24}),
                                           testing::Bool()),
                          largeTerminalName);
 
@@ -254,20 +262,107 @@ TEST(TerminalRenderer, ResizeRedrawsAndTheSizeNoticeStandsInForSmallTerminals) {
   expectShows(large, screen, false);
   EXPECT_EQ(renderer.render(screen, false), "");
 
+  renderer.resize({80, 24});
+  EXPECT_FALSE(renderer.showsSizeNotice());
+  TerminalModel shortWindow({80, 24});
+  shortWindow.apply(renderer.render(screen, false));
+  expectShows(shortWindow, screen, false);
+
   renderer.resize({70, 20});
   EXPECT_TRUE(renderer.showsSizeNotice());
-  EXPECT_EQ(renderer.render(screen, false), sizeNotice(70, 20));
+  EXPECT_EQ(renderer.render(screen, false), sizeNotice({70, 20}));
   EXPECT_EQ(renderer.render(screen, false), "") << "the notice stays up";
   renderer.resize({60, 20});
-  EXPECT_EQ(renderer.render(screen, false), sizeNotice(60, 20));
+  EXPECT_EQ(renderer.render(screen, false), sizeNotice({60, 20}));
   renderer.invalidate();
-  EXPECT_EQ(renderer.render(screen, false), sizeNotice(60, 20)) << "a cleared terminal gets it again";
-  renderer.resize({80, 24});
-  EXPECT_EQ(renderer.render(screen, false), sizeNotice(80, 24));
+  EXPECT_EQ(renderer.render(screen, false), sizeNotice({60, 20})) << "a cleared terminal gets it again";
+  renderer.resize({80, 23});
+  EXPECT_EQ(renderer.render(screen, false), sizeNotice({80, 23}));
+  EXPECT_EQ(renderer.cellAt(10, 10), std::nullopt) << "the notice has no cells";
 
   renderer.resize({80, 25});
   EXPECT_FALSE(renderer.showsSizeNotice());
   EXPECT_EQ(renderer.render(screen, false), atStandardSize) << "80 x 25 is drawn as at start-up";
+}
+
+// Which 24 rows a window of 24 rows shows: the cursor's, then the prompt
+// row (row 0) over the key-help line (row 24) when both carry something.
+TEST(TerminalRenderer, ShortWindowLeavesOutABlankRowOrKeepsThePromptAndTheCursor) {
+  struct Case {
+    const char* what;
+    bool rowZero;  // carries something
+    bool lastRow;
+    int cursorRow;
+    int top;
+  };
+  const Case cases[] = {
+      {"both blank", false, false, HiddenCursorRow, 0},
+      {"the last row blank", true, false, HiddenCursorRow, 0},
+      {"row 0 blank", false, true, HiddenCursorRow, 1},
+      {"both in use: the prompt row stays", true, true, HiddenCursorRow, 0},
+      {"both in use, the cursor on row 24", true, true, 24, 1},
+      {"the cursor on row 0, which is blank", false, true, 0, 0},
+      {"the cursor between them", true, true, 12, 0},
+      {"the cursor on row 24, which is blank", true, false, 24, 1},
+  };
+  for (const Case& c : cases) {
+    VideoState screen;
+    if (c.rowZero) screen.memory[cellOffset(40, 0)] = 'P';
+    if (c.lastRow) screen.memory[cellOffset(10, 24) + 1] = 0x74;  // a blank on a grey background shows
+    screen.cursorColumn = 5;
+    screen.cursorRow = c.cursorRow;
+    EXPECT_EQ(viewTop(screen), c.top) << c.what;
+  }
+}
+
+// The page fills the window from its top left corner, with the page's own
+// cursor; opening and closing it redraws, and the mouse is mapped onto
+// what the last frame drew.
+TEST(TerminalRenderer, WindowPageTakesTheWholeWindow) {
+  VideoState screen;
+  screen.memory[cellOffset(0, 0)] = 'S';
+  WindowPage page;
+  page.open = true;
+  page.size = {132, 43};
+  page.cells.assign(132 * 43 * 2, 0x07);
+  std::mt19937 random(1988);
+  FrameRenderer renderer;
+  renderer.resize({132, 43});
+  TerminalModel terminal({132, 43});
+  for (int frame = 0; frame < 50; ++frame) {
+    terminal.apply(renderer.render(screen, false, page));
+    for (int row = 0; row < 43; ++row) {
+      for (int column = 0; column < 132; ++column) {
+        const std::size_t offset = static_cast<std::size_t>(row * 132 + column) * 2;
+        const TerminalModel::Cell& cell = terminal.cell(column, row);
+        ASSERT_TRUE((ExpectedCell{cell.glyph, cell.foreground, cell.background, cell.bold, cell.reverse}) ==
+                    expectedCell(page.cells[offset], page.cells[offset + 1], false))
+            << "frame " << frame << ", cell " << column << "," << row;
+      }
+    }
+    ASSERT_EQ(terminal.cursorVisible, page.cursorRow >= 0 && page.cursorRow < 43) << frame;
+    if (terminal.cursorVisible) ASSERT_EQ(terminal.column, page.cursorColumn);
+    const int changes = std::uniform_int_distribution<int>(0, 300)(random);
+    for (int i = 0; i < changes; ++i) {
+      page.cells[std::uniform_int_distribution<std::size_t>(0, page.cells.size() - 1)(random)] =
+          static_cast<std::uint8_t>(random());
+    }
+    page.cursorColumn = std::uniform_int_distribution<int>(0, 131)(random);
+    page.cursorRow = std::uniform_int_distribution<int>(-1, 42)(random);
+  }
+  EXPECT_EQ(renderer.cellAt(131, 42), (CellPosition{131, 42}));
+  page.open = false;
+  terminal.apply(renderer.render(screen, false, page));
+  expectShows(terminal, screen, false);
+  EXPECT_EQ(renderer.cellAt(26, 9), (CellPosition{0, 0})) << "the screen, centred";
+  EXPECT_EQ(renderer.cellAt(25, 9), std::nullopt) << "the margin";
+  renderer.resize({80, 24});
+  screen.memory[cellOffset(0, 24)] = 'K';
+  screen.memory[cellOffset(0, 0)] = ' ';
+  screen.cursorRow = HiddenCursorRow;
+  renderer.render(screen, false, page);
+  EXPECT_EQ(renderer.cellAt(0, 0), (CellPosition{0, 1})) << "row 0 left out";
+  EXPECT_EQ(renderer.cellAt(79, 23), (CellPosition{79, 24}));
 }
 
 // What reaches the terminal after an operation on a screen it already
@@ -383,11 +478,50 @@ TEST(TerminalRenderer, AttributeSgr) {
   }
 }
 
-TEST(TerminalRenderer, SizeNoticeIsCentred) {
-  EXPECT_EQ(sizeNotice(60, 20),
-            "\x1b[0m\x1b[2J\x1b[?25l\x1b[10;2H"
-            "Everdeck needs a terminal of 80 x 25; this one is 60 x 20.");
-  EXPECT_EQ(sizeNotice(30, 10), "\x1b[0m\x1b[2J\x1b[?25l\x1b[5;3HNeeds 80 x 25, now 30 x 10");
+TEST(TerminalRenderer, SizeNoticeSaysWhatToDoInWrappedCentredLines) {
+  EXPECT_EQ(sizeNotice({78, 20}),
+            "\x1b[0m\x1b[2J\x1b[?25l"
+            "\x1b[9;7HEverdeck needs a window of at least 80 x 24; this one is 78 x 20."
+            "\x1b[11;2HMake the window larger (drag its edge or maximise it), or press Q or Ctrl-C"
+            "\x1b[12;35Hto leave.");
+  // The question the program waits on comes last, a line for each of its
+  // rows, its code page 437 text in UTF-8; what does not fit the rows is
+  // left out at the end.
+  const std::string twoRows =
+      "\x1b[0m\x1b[2J\x1b[?25l"
+      "\x1b[1;2HEverdeck needs a window of at least 80"
+      "\x1b[2;8Hx 24; this one is 40 x 9."
+      "\x1b[4;2HMake the window larger (drag its edge"
+      "\x1b[5;2Hor maximise it), or press Q or Ctrl-C"
+      "\x1b[6;16Hto leave."
+      "\x1b[8;14HSave it (Y/N)?";
+  EXPECT_EQ(sizeNotice({40, 9}, {"Save it (Y/N)?", "\xC4\xC4 \x82t\x82"}),
+            twoRows + "\x1b[9;18H\xE2\x94\x80\xE2\x94\x80 \xC3\xA9t\xC3\xA9");
+  EXPECT_EQ(sizeNotice({40, 8}, {"Save it (Y/N)?", "\xC4\xC4 \x82t\x82"}),
+            "\x1b[0m\x1b[2J\x1b[?25l"
+            "\x1b[1;2HEverdeck needs a window of at least 80"
+            "\x1b[2;8Hx 24; this one is 40 x 8."
+            "\x1b[4;2HMake the window larger (drag its edge"
+            "\x1b[5;2Hor maximise it), or press Q or Ctrl-C"
+            "\x1b[6;16Hto leave."
+            "\x1b[8;14HSave it (Y/N)?");
+}
+
+// While the program waits for a yes/no answer, the notice shows the two
+// rows of the question, and it is drawn again when they change.
+TEST(TerminalRenderer, SizeNoticeShowsTheQuestionWaitingForItsAnswer) {
+  VideoState screen;
+  const std::string question = "The card has changed. Save it (Y/N)?";
+  for (std::size_t i = 0; i < question.size(); ++i) screen.memory[cellOffset(10 + static_cast<int>(i), 0)] = question[i];
+  FrameRenderer renderer;
+  renderer.resize({60, 20});
+  EXPECT_EQ(renderer.render(screen, false), sizeNotice({60, 20})) << "no question waits";
+  screen.questionRow = 0;
+  EXPECT_EQ(questionLines(screen), std::vector<std::string>{question});
+  EXPECT_EQ(renderer.render(screen, false), sizeNotice({60, 20}, {question}));
+  EXPECT_EQ(renderer.render(screen, false), "");
+  screen.questionRow = NoQuestionRow;
+  EXPECT_EQ(renderer.render(screen, false), sizeNotice({60, 20}));
 }
 
 TEST(TerminalRenderer, MonochromeTerminals) {

@@ -90,13 +90,17 @@ constexpr std::size_t MaxSequenceLength = 32;
 
 enum class Outcome { Key, Swallowed, Incomplete };
 
+using ButtonReport = KeyDecoder::ButtonReport;
+
 struct Parsed {
   Outcome outcome;
   std::size_t length = 0;
   KeyCode key = 0;
+  ButtonReport mouse{};  // when key is Key::Mouse
 };
 
 Parsed keyOf(std::size_t length, KeyCode key) { return {Outcome::Key, length, key}; }
+Parsed mouseOf(std::size_t length, ButtonReport report) { return {Outcome::Key, length, Key::Mouse, report}; }
 Parsed swallowed(std::size_t length) { return {Outcome::Swallowed, length}; }
 Parsed incomplete() { return {Outcome::Incomplete}; }
 
@@ -211,8 +215,29 @@ KeyCode ss3Key(std::string_view parameterText, char final) {
 
 Parsed parseKey(std::string_view bytes, bool deadlinePassed);
 
+// ---- Mouse reports ----------------------------------------------------------
+
+// The SGR form's parameters "<b;x;y", its final M for a press and m for a
+// release; the cells count from 1.
+std::optional<ButtonReport> sgrMouseReport(std::string_view parameterText, char final) {
+  if (!parameterText.starts_with('<') || (final != 'M' && final != 'm')) return std::nullopt;
+  const auto numbers = parseParameters(parameterText.substr(1));
+  if (!numbers || numbers->size() != 3) return ButtonReport{-1, 0, 0, false};
+  return ButtonReport{(*numbers)[0], (*numbers)[1] - 1, (*numbers)[2] - 1, final == 'M'};
+}
+
+// ESC [ M and three bytes, each 32 more than its number (the cells count
+// from 1): what a terminal without the SGR form sends. Button 3 is a release.
+Parsed parseX10Mouse(std::string_view bytes, bool deadlinePassed) {
+  constexpr std::size_t length = 6;
+  if (bytes.size() < length) return unfinished(bytes.size(), deadlinePassed);
+  auto number = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]) - 32; };
+  return mouseOf(length, {number(3), number(4) - 1, number(5) - 1, (number(3) & 3) != 3});
+}
+
 // ESC [ ... : a control sequence. Besides the standard form this takes the
-// Linux console's F1-F5 (ESC [ [ A..E) and rxvt's '$' ending.
+// Linux console's F1-F5 (ESC [ [ A..E), rxvt's '$' ending and the mouse
+// reports.
 Parsed parseCsi(std::string_view bytes, bool deadlinePassed) {
   constexpr std::size_t start = 2;
   if (bytes.size() == start) return deadlinePassed ? keyOf(2, withAlt(characterKey('['))) : incomplete();
@@ -222,6 +247,7 @@ Parsed parseCsi(std::string_view bytes, bool deadlinePassed) {
     if (final < 'A' || final > 'E') return swallowed(start + 2);
     return keyOf(start + 2, functionKeys[final - 'A']);
   }
+  if (bytes[start] == 'M') return parseX10Mouse(bytes, deadlinePassed);
   std::size_t end = start;
   while (end < bytes.size() && isParameterByte(bytes[end])) ++end;
   if (end < bytes.size() && bytes[end] != '$') {
@@ -230,7 +256,9 @@ Parsed parseCsi(std::string_view bytes, bool deadlinePassed) {
   if (end == bytes.size()) return unfinished(end, deadlinePassed);
   const char final = bytes[end];
   if (!isFinalByte(final) && final != '$') return swallowed(end);
-  const KeyCode key = csiKey(bytes.substr(start, end - start), final);
+  const std::string_view parameters = bytes.substr(start, end - start);
+  if (const auto mouse = sgrMouseReport(parameters, final)) return mouseOf(end + 1, *mouse);
+  const KeyCode key = csiKey(parameters, final);
   return key ? keyOf(end + 1, key) : swallowed(end + 1);
 }
 
@@ -342,6 +370,10 @@ KeyCode KeyDecoder::pop() {
   if (keys_.empty()) return 0;
   const KeyCode key = keys_.front();
   keys_.pop_front();
+  if (key == Key::Mouse) {
+    lastMouse_ = mice_.front();
+    mice_.pop_front();
+  }
   return key;
 }
 
@@ -350,10 +382,45 @@ void KeyDecoder::decodePending(bool deadlinePassed) {
   while (done < pending_.size()) {
     const Parsed parsed = parseKey(std::string_view(pending_).substr(done), deadlinePassed);
     if (parsed.outcome == Outcome::Incomplete) break;
-    if (parsed.outcome == Outcome::Key) deliver(parsed.key);
+    if (parsed.outcome == Outcome::Key) {
+      if (parsed.key == Key::Mouse) {
+        deliverMouse(parsed.mouse);
+      } else {
+        deliver(parsed.key);
+      }
+    }
     done += parsed.length;
   }
   pending_.erase(0, done);
+}
+
+namespace {
+
+constexpr int ModifierBits = 4 | 8 | 16;  // Shift, Meta, Ctrl: they change no action
+constexpr int MotionBit = 32;
+constexpr int LeftButton = 0, WheelUpButton = 64, WheelDownButton = 65;
+
+}  // namespace
+
+// A press of the left button or a wheel turn on a cell of the terminal;
+// nothing else the mouse does.
+void KeyDecoder::deliverMouse(const ButtonReport& report) {
+  if (!report.pressed || (report.button & MotionBit) || report.column < 0 || report.row < 0) return;
+  MouseReport mouse{MouseAction::Click, report.column, report.row};
+  switch (report.button & ~ModifierBits) {
+    case LeftButton: {
+      const bool second = lastClick_ && lastClick_->column == report.column && lastClick_->row == report.row &&
+                          lastInputMs_ - lastClick_->atMs <= DoubleClickMs;
+      mouse.action = second ? MouseAction::DoubleClick : MouseAction::Click;
+      lastClick_ = second ? std::nullopt : std::optional<Press>({report.column, report.row, lastInputMs_});
+      break;
+    }
+    case WheelUpButton: mouse.action = MouseAction::WheelUp; break;
+    case WheelDownButton: mouse.action = MouseAction::WheelDown; break;
+    default: return;
+  }
+  keys_.push_back(Key::Mouse);
+  mice_.push_back(mouse);
 }
 
 void KeyDecoder::deliver(KeyCode key) {

@@ -3,7 +3,11 @@
 // xterm, VTE, konsole, tmux, screen, rxvt and the Linux console, xterm's
 // modifier forms, Alt sent as an ESC prefix, and typed UTF-8 (turned back
 // into code page 437). A lone ESC becomes Esc once EscapeTimeoutMs pass with
-// nothing after it. Unknown sequences are swallowed whole.
+// nothing after it. Unknown sequences are swallowed whole. Mouse reports,
+// in the SGR form (ESC [ < b ; x ; y M) and in the older one (ESC [ M and
+// three bytes), come out as Key::Mouse with their action: a left-button
+// press (a second within DoubleClickMs on the same cell is a double click)
+// or a wheel turn; releases, moves and the other buttons are swallowed.
 //
 // Keys that terminals and desktops take away stay typable through this
 // fallback scheme (Ctrl-] passes through every terminal in raw mode and the
@@ -36,9 +40,18 @@ namespace platform::terminal {
 
 constexpr KeyCode FallbackPrefixKey = Key::CtrlRightBracket;
 
+// A mouse action on a cell of the terminal, counted from 0 at its top left.
+struct MouseReport {
+  MouseAction action = MouseAction::Click;
+  int column = 0;
+  int row = 0;
+  bool operator==(const MouseReport&) const = default;
+};
+
 class KeyDecoder {
  public:
   static constexpr std::int64_t EscapeTimeoutMs = 40;
+  static constexpr std::int64_t DoubleClickMs = 500;
 
   // Takes bytes read from the terminal at time `nowMs` (any monotonic clock).
   void feed(std::string_view bytes, std::int64_t nowMs);
@@ -48,6 +61,17 @@ class KeyDecoder {
   std::optional<std::int64_t> nextDeadline() const;
   // The oldest decoded key, removed; 0 when none is waiting.
   KeyCode pop();
+  // The report of the Key::Mouse that pop() handed out last.
+  const MouseReport& lastMouse() const { return lastMouse_; }
+
+  // A mouse button or wheel as a report gives it, before it becomes an
+  // action (the parser's result).
+  struct ButtonReport {
+    int button;  // the report's button number, modifier bits included
+    int column;  // 0 at the left
+    int row;     // 0 at the top
+    bool pressed;
+  };
 
  private:
   enum class Prefix { None, Armed, Alt, Ctrl };
@@ -55,10 +79,20 @@ class KeyDecoder {
   void decodePending(bool deadlinePassed);
   void deliver(KeyCode key);
   void deliverArmed(KeyCode key);
+  void deliverMouse(const ButtonReport& report);
+
+  struct Press {
+    int column;
+    int row;
+    std::int64_t atMs;
+  };
 
   std::string pending_;
   std::int64_t lastInputMs_ = 0;
   std::deque<KeyCode> keys_;
+  std::deque<MouseReport> mice_;  // one for each Key::Mouse in keys_
+  MouseReport lastMouse_;
+  std::optional<Press> lastClick_;  // a press that a second one may make a double click
   Prefix prefix_ = Prefix::None;
 };
 

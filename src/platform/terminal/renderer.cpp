@@ -64,35 +64,105 @@ std::string attributeSgr(std::uint8_t attribute, bool monochrome) {
   return monochrome ? monochromeSgr(attribute) : colourSgr(std::nullopt, attribute);
 }
 
-std::string FrameRenderer::render(const VideoState& screen, bool monochrome) {
-  if (showsSizeNotice()) return renderSizeNotice();
-  std::string out;
-  if (!valid_ || monochrome != monochrome_) {
-    beginFullFrame(out, monochrome);
-    for (int row = 0; row < ScreenRows; ++row) {
-      for (int column = 0; column < ScreenColumns; ++column) drawCell(out, screen, column, row);
-    }
-  } else if (screen.memory != shown_) {
-    drawChangedCells(out, screen);
+namespace {
+
+constexpr int LastScreenRow = ScreenRows - 1;
+
+bool isBlankCell(const VideoState& screen, int column, int row) {
+  const int offset = cellOffset(column, row);
+  const std::uint8_t character = screen.memory[offset];
+  const bool blankGlyph = character == ' ' || character == 0x00 || character == 0xFF;
+  return blankGlyph && (screen.memory[offset + 1] >> 4) == 0;
+}
+
+bool isBlankRow(const VideoState& screen, int row) {
+  for (int column = 0; column < ScreenColumns; ++column) {
+    if (!isBlankCell(screen, column, row)) return false;
   }
-  placeCursor(out, screen);
+  return true;
+}
+
+bool cursorShownOn(const VideoState& screen, int row) {
+  return screen.cursorRow == row && screen.cursorColumn >= 0 && screen.cursorColumn < ScreenColumns;
+}
+
+}  // namespace
+
+int viewTop(const VideoState& screen) {
+  if (cursorShownOn(screen, LastScreenRow)) return 1;
+  if (cursorShownOn(screen, 0)) return 0;
+  return isBlankRow(screen, 0) && !isBlankRow(screen, LastScreenRow) ? 1 : 0;
+}
+
+std::string FrameRenderer::render(const VideoState& screen, bool monochrome, const WindowPage& page) {
+  if (showsSizeNotice()) return renderSizeNotice(screen);
+  const Layout layout = layoutFor(screen, page);
+  const Grid grid = gridOf(screen, page);
+  std::string out;
+  if (!valid_ || monochrome != monochrome_ || layout != layout_) {
+    startLayout(layout, grid);
+    beginFullFrame(out, monochrome);
+    for (int row = 0; row < drawn_.rows; ++row) {
+      for (int column = 0; column < drawn_.columns; ++column) drawCell(out, grid, column, row);
+    }
+  } else {
+    drawChangedCells(out, grid);
+  }
+  placeCursor(out, grid);
   valid_ = true;
   return out;
 }
 
 void FrameRenderer::invalidate() { valid_ = false; }
 
-void FrameRenderer::resize(TerminalSize size) {
+void FrameRenderer::resize(WindowSize size) {
   if (size == size_) return;
   size_ = size;
-  origin_ = {std::max(0, (size.columns - ScreenColumns) / 2), std::max(0, (size.rows - ScreenRows) / 2)};
   valid_ = false;
 }
 
-std::string FrameRenderer::renderSizeNotice() {
-  if (valid_) return {};
+std::optional<CellPosition> FrameRenderer::cellAt(int terminalColumn, int terminalRow) const {
+  if (!valid_ || layout_.view == View::Notice) return std::nullopt;
+  const int column = terminalColumn - origin_.column;
+  const int row = terminalRow - origin_.row;
+  if (column < 0 || row < 0 || column >= drawn_.columns || row >= drawn_.rows) return std::nullopt;
+  return CellPosition{column, row + layout_.top};
+}
+
+FrameRenderer::Layout FrameRenderer::layoutFor(const VideoState& screen, const WindowPage& page) const {
+  if (page.open) return {View::Page, 0, page.size};
+  return {View::Screen, size_.rows < ScreenRows ? viewTop(screen) : 0, {}};
+}
+
+FrameRenderer::Grid FrameRenderer::gridOf(const VideoState& screen, const WindowPage& page) const {
+  if (page.open) {
+    return {page.cells.data(), static_cast<std::size_t>(page.size.columns) * 2, page.size.columns,
+            page.size.rows, page.cursorColumn, page.cursorRow};
+  }
+  const int top = size_.rows < ScreenRows ? viewTop(screen) : 0;
+  return {screen.memory.data() + cellOffset(0, top), RowBytes, ScreenColumns, std::min(ScreenRows, size_.rows),
+          screen.cursorColumn, screen.cursorRow - top};
+}
+
+// The screen goes in the middle of a larger window (down to its top row in
+// a short one); the page starts at the window's top left.
+void FrameRenderer::startLayout(const Layout& layout, const Grid& grid) {
+  layout_ = layout;
+  drawn_ = {std::min(grid.columns, size_.columns), std::min(grid.rows, size_.rows)};
+  origin_ = layout.view == View::Page
+                ? CellPosition{0, 0}
+                : CellPosition{(size_.columns - ScreenColumns) / 2, std::max(0, (size_.rows - ScreenRows) / 2)};
+  shown_.assign(static_cast<std::size_t>(drawn_.columns * drawn_.rows) * 2, 0);
+}
+
+std::string FrameRenderer::renderSizeNotice(const VideoState& screen) {
+  std::vector<std::string> question = questionLines(screen);
+  if (valid_ && layout_.view == View::Notice && question == noticeQuestion_) return {};
+  layout_ = {};
   valid_ = true;
-  return sizeNotice(size_.columns, size_.rows);
+  cursorVisible_.reset();
+  noticeQuestion_ = std::move(question);
+  return sizeNotice(size_, noticeQuestion_);
 }
 
 void FrameRenderer::beginFullFrame(std::string& out, bool monochrome) {
@@ -104,16 +174,16 @@ void FrameRenderer::beginFullFrame(std::string& out, bool monochrome) {
   paintMargin(out);
 }
 
-// Every terminal cell around the screen is written as a blank, so the
+// Every terminal cell around the drawn cells is written as a blank, so the
 // terminal's own background never shows.
 void FrameRenderer::paintMargin(std::string& out) {
-  const int screenRight = origin_.column + ScreenColumns;
+  const int right = origin_.column + drawn_.columns;
   for (int row = 0; row < size_.rows; ++row) {
-    if (row < origin_.row || row >= origin_.row + ScreenRows) {
+    if (row < origin_.row || row >= origin_.row + drawn_.rows) {
       paintBlank(out, 0, row, size_.columns);
     } else {
       paintBlank(out, 0, row, origin_.column);
-      paintBlank(out, screenRight, row, size_.columns - screenRight);
+      paintBlank(out, right, row, size_.columns - right);
     }
   }
 }
@@ -125,34 +195,40 @@ void FrameRenderer::paintBlank(std::string& out, int terminalColumn, int termina
   out.append(static_cast<std::size_t>(width), ' ');
 }
 
-void FrameRenderer::drawChangedCells(std::string& out, const VideoState& screen) {
-  for (int row = 0; row < ScreenRows; ++row) {
-    if (!rowChanged(screen, row)) continue;
-    for (int column = 0; column < ScreenColumns; ++column) {
-      const int offset = cellOffset(column, row);
-      if (screen.memory[offset] != shown_[offset] || screen.memory[offset + 1] != shown_[offset + 1]) {
-        drawCell(out, screen, column, row);
+void FrameRenderer::drawChangedCells(std::string& out, const Grid& grid) {
+  for (int row = 0; row < drawn_.rows; ++row) {
+    if (!rowChanged(grid, row)) continue;
+    const std::uint8_t* cells = grid.cells + row * grid.stride;
+    for (int column = 0; column < drawn_.columns; ++column) {
+      const std::size_t shown = shownOffset(column, row);
+      if (cells[column * 2] != shown_[shown] || cells[column * 2 + 1] != shown_[shown + 1]) {
+        drawCell(out, grid, column, row);
       }
     }
   }
 }
 
-bool FrameRenderer::rowChanged(const VideoState& screen, int row) const {
-  const auto from = cellOffset(0, row);
-  return !std::equal(screen.memory.begin() + from, screen.memory.begin() + from + RowBytes, shown_.begin() + from);
+bool FrameRenderer::rowChanged(const Grid& grid, int row) const {
+  const std::uint8_t* cells = grid.cells + row * grid.stride;
+  return !std::equal(cells, cells + drawn_.columns * 2, shown_.begin() + static_cast<std::ptrdiff_t>(shownOffset(0, row)));
 }
 
-void FrameRenderer::drawCell(std::string& out, const VideoState& screen, int column, int row) {
+std::size_t FrameRenderer::shownOffset(int column, int row) const {
+  return static_cast<std::size_t>(row * drawn_.columns + column) * 2;
+}
+
+void FrameRenderer::drawCell(std::string& out, const Grid& grid, int column, int row) {
   moveTo(out, column, row);
-  const int offset = cellOffset(column, row);
-  selectAttribute(out, screen.memory[offset + 1]);
-  out += cp437Glyph(screen.memory[offset]);
-  shown_[offset] = screen.memory[offset];
-  shown_[offset + 1] = screen.memory[offset + 1];
+  const std::uint8_t* cell = grid.cells + row * grid.stride + column * 2;
+  selectAttribute(out, cell[1]);
+  out += cp437Glyph(cell[0]);
+  const std::size_t shown = shownOffset(column, row);
+  shown_[shown] = cell[0];
+  shown_[shown + 1] = cell[1];
   // After the last column the terminal waits to wrap; only an absolute move
   // is safe from there.
-  if (column + 1 < ScreenColumns) {
-    terminalCursor_ = Position{column + 1, row};
+  if (column + 1 < drawn_.columns) {
+    terminalCursor_ = CellPosition{column + 1, row};
   } else {
     terminalCursor_.reset();
   }
@@ -166,7 +242,7 @@ void FrameRenderer::moveTo(std::string& out, int column, int row) {
   } else {
     out += cursorPosition(column + origin_.column, row + origin_.row);
   }
-  terminalCursor_ = Position{column, row};
+  terminalCursor_ = CellPosition{column, row};
 }
 
 // Moving right over a few unchanged cells can cost less by writing them
@@ -174,9 +250,9 @@ void FrameRenderer::moveTo(std::string& out, int column, int row) {
 bool FrameRenderer::rewriteGapTo(std::string& out, int column, std::size_t budget) {
   std::string gap;
   for (int c = terminalCursor_->column; c < column; ++c) {
-    const int offset = cellOffset(c, terminalCursor_->row);
-    if (!looksSame(shown_[offset + 1])) return false;
-    gap += cp437Glyph(shown_[offset]);
+    const std::size_t shown = shownOffset(c, terminalCursor_->row);
+    if (!looksSame(shown_[shown + 1])) return false;
+    gap += cp437Glyph(shown_[shown]);
     if (gap.size() > budget) return false;
   }
   out += gap;
@@ -196,10 +272,10 @@ void FrameRenderer::selectAttribute(std::string& out, std::uint8_t attribute) {
   pen_ = attribute;
 }
 
-void FrameRenderer::placeCursor(std::string& out, const VideoState& screen) {
-  const int column = screen.cursorColumn;
-  const int row = screen.cursorRow;
-  const bool visible = row >= 0 && row < ScreenRows && column >= 0 && column < ScreenColumns;
+void FrameRenderer::placeCursor(std::string& out, const Grid& grid) {
+  const int column = grid.cursorColumn;
+  const int row = grid.cursorRow;
+  const bool visible = row >= 0 && row < drawn_.rows && column >= 0 && column < drawn_.columns;
   if (visible) moveTo(out, column, row);
   if (cursorVisible_ != visible) out += visible ? ShowCursor : HideCursor;
   cursorVisible_ = visible;
@@ -215,15 +291,72 @@ bool terminalIsMonochrome(const char* term, const char* noColor) {
   return name.size() > 2 && name.starts_with("vt") && std::isdigit(static_cast<unsigned char>(name[2]));
 }
 
-std::string sizeNotice(int columns, int rows) {
-  const std::string size = std::to_string(columns) + " x " + std::to_string(rows);
-  std::string text = "Everdeck needs a terminal of 80 x 25; this one is " + size + ".";
-  // A narrow window gets the short form, so the size itself stays readable.
-  if (columns > 0 && text.size() > static_cast<std::size_t>(columns)) text = "Needs 80 x 25, now " + size;
-  if (columns > 0 && text.size() > static_cast<std::size_t>(columns)) text.resize(columns);
-  const int column = std::max(0, (columns - static_cast<int>(text.size())) / 2);
-  const int row = std::max(0, (rows - 1) / 2);
-  return std::string(ClearTerminal) + HideCursor + cursorPosition(column, row) + text;
+std::vector<std::string> questionLines(const VideoState& screen) {
+  std::vector<std::string> lines;
+  if (screen.questionRow < 0 || screen.questionRow >= ScreenRows) return lines;
+  for (int row = screen.questionRow; row <= std::min(screen.questionRow + 1, LastScreenRow); ++row) {
+    std::string text;
+    for (int column = 0; column < ScreenColumns; ++column) text += static_cast<char>(screen.memory[cellOffset(column, row)]);
+    std::replace(text.begin(), text.end(), '\0', ' ');
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    lines.push_back(text.substr(first, text.find_last_not_of(' ') - first + 1));
+  }
+  return lines;
+}
+
+namespace {
+
+// A paragraph broken into lines of at most `width` cells at its blanks; a
+// word longer than a line is cut.
+std::vector<std::string> wrapped(std::string_view paragraph, std::size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < paragraph.size()) {
+    const std::size_t end = std::min(paragraph.find(' ', at), paragraph.size());
+    const std::string_view word = paragraph.substr(at, std::min(end - at, width));
+    at = end + 1;
+    if (word.empty()) continue;
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+std::string sizeNotice(WindowSize size, const std::vector<std::string>& question) {
+  const std::vector<std::vector<std::string>> paragraphs = {
+      {"Everdeck needs a window of at least " + std::to_string(ScreenColumns) + " x " +
+       std::to_string(ShortestWindowRows) + "; this one is " + std::to_string(size.columns) + " x " +
+       std::to_string(size.rows) + "."},
+      {"Make the window larger (drag its edge or maximise it), or press Q or Ctrl-C to leave."},
+      question,
+  };
+  const std::size_t width = static_cast<std::size_t>(std::max(size.columns - 2, 1));
+  std::vector<std::string> lines;
+  for (const std::vector<std::string>& paragraph : paragraphs) {
+    if (paragraph.empty()) continue;
+    if (!lines.empty()) lines.emplace_back();
+    for (const std::string& text : paragraph) {
+      for (std::string& line : wrapped(text, width)) lines.push_back(std::move(line));
+    }
+  }
+  lines.resize(std::min(lines.size(), static_cast<std::size_t>(std::max(size.rows, 1))));
+  std::string out = std::string(ClearTerminal) + HideCursor;
+  const int top = std::max(0, (size.rows - static_cast<int>(lines.size())) / 2);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].empty()) continue;
+    out += cursorPosition(std::max(0, (size.columns - static_cast<int>(lines[i].size())) / 2), top + static_cast<int>(i));
+    for (char c : lines[i]) out += cp437Glyph(static_cast<std::uint8_t>(c));
+  }
+  return out;
 }
 
 }  // namespace platform::terminal

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/keys.h"
 #include "platform/terminal/cp437.h"
 #include "platform/video.h"
 
@@ -34,6 +35,7 @@ struct TerminalState {
   // who has the terminal must be asked before it is touched again.
   volatile sig_atomic_t foregroundUnknown = 0;
   volatile sig_atomic_t sizeUnknown = 1;  // set by a resize
+  sig_atomic_t mouse = 0;                 // mouse reports are asked for with raw mode
 };
 
 TerminalState terminal;
@@ -43,6 +45,10 @@ TerminalState terminal;
 // visible cursor.
 constexpr char EnterSequence[] = "\x1b[?1049h\x1b[?1036;1039s\x1b[?1036;1039h";
 constexpr char LeaveSequence[] = "\x1b[0m\x1b[?25h\x1b[?1036;1039r\x1b[?1049l";
+// Presses, releases and the wheel, in the SGR form; off again explicitly,
+// since not every terminal can put a saved mode back.
+constexpr char MouseOnSequence[] = "\x1b[?1000h\x1b[?1006h";
+constexpr char MouseOffSequence[] = "\x1b[?1006l\x1b[?1000l";
 
 // Every signal whose default would end the program with the terminal
 // still raw; the crash signals run their handler on a stack of its own, so
@@ -107,6 +113,7 @@ void restoreTerminal() {
   if (!terminal.raw) return;
   terminal.raw = 0;
   if (!inForeground()) return;
+  if (terminal.mouse) writeAll(MouseOffSequence, sizeof MouseOffSequence - 1);
   writeAll(LeaveSequence, sizeof LeaveSequence - 1);
   tcsetattr(STDIN_FILENO, TCSANOW, &terminal.original);
 }
@@ -126,6 +133,7 @@ bool enterRawMode() {
     return false;
   }
   writeAll(EnterSequence, sizeof EnterSequence - 1);
+  if (terminal.mouse) writeAll(MouseOnSequence, sizeof MouseOnSequence - 1);
   return true;
 }
 
@@ -232,7 +240,7 @@ void drainWakePipe() {
 }
 
 // A terminal that will not tell gets the whole screen.
-TerminalSize askTerminalSize() {
+WindowSize askTerminalSize() {
   winsize window{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 && window.ws_col > 0 && window.ws_row > 0) {
     return {window.ws_col, window.ws_row};
@@ -316,11 +324,13 @@ void reclaimForeground() {
 
 }  // namespace
 
-TtyHost::TtyHost() : monochrome_(terminalIsMonochrome(std::getenv("TERM"), std::getenv("NO_COLOR"))) {
+TtyHost::TtyHost(MouseReporting mouse)
+    : monochrome_(terminalIsMonochrome(std::getenv("TERM"), std::getenv("NO_COLOR"))) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     throw std::runtime_error("standard input and output must be a terminal");
   }
   prepareProcess();
+  terminal.mouse = mouse == MouseReporting::On;
   // Started in the background, the program waits for its shell to hand
   // the terminal over.
   if (inForeground() && !takeTerminal()) throw std::runtime_error(RawModeFailure);
@@ -330,15 +340,14 @@ TtyHost::~TtyHost() { restoreTerminal(); }
 
 // A long walk polls for every card; the terminal is asked (and the screen
 // shown) once every InputPollIntervalMs, with nothing but a clock reading
-// in between, unless decoded keys wait. While the size notice hides the
-// screen, keys stay queued: nobody can see what they would do.
+// in between, unless decoded keys wait.
 KeyCode TtyHost::pollKey() {
   const std::int64_t now = monotonicMs();
   if (now < nextInputPollMs_ && !decodedKeysMayWait_) return 0;
   nextInputPollMs_ = now + InputPollIntervalMs;
   present();
   pumpInput(0);
-  const KeyCode key = renderer_.showsSizeNotice() ? 0 : decoder_.pop();
+  const KeyCode key = nextDecodedKey();
   decodedKeysMayWait_ = key != 0;
   return key;
 }
@@ -346,11 +355,48 @@ KeyCode TtyHost::pollKey() {
 KeyCode TtyHost::waitKey() {
   for (;;) {
     present();
-    if (!renderer_.showsSizeNotice()) {
-      if (const KeyCode key = decoder_.pop()) return key;
-    }
-    pumpInput(renderer_.showsSizeNotice() ? -1 : escapeTimeoutMs());
+    if (const KeyCode key = nextDecodedKey()) return key;
+    pumpInput(escapeTimeoutMs());
   }
+}
+
+KeyCode TtyHost::waitKeyFor(int milliseconds) {
+  const std::int64_t end = monotonicMs() + milliseconds;
+  for (;;) {
+    present();
+    if (const KeyCode key = nextDecodedKey()) return key;
+    const std::int64_t left = end - monotonicMs();
+    if (left <= 0) return 0;
+    const int escape = escapeTimeoutMs();
+    pumpInput(static_cast<int>(escape < 0 ? left : std::min<std::int64_t>(escape, left)));
+  }
+}
+
+KeyCode TtyHost::nextDecodedKey() {
+  if (pageNeedsResize()) return Key::WindowResized;
+  while (const KeyCode key = decoder_.pop()) {
+    if (key != Key::Mouse) return key;
+    const MouseReport& report = decoder_.lastMouse();
+    if (const auto cell = renderer_.cellAt(report.column, report.row)) {
+      mouse_ = {report.action, cell->column, cell->row};
+      return key;
+    }
+  }
+  return 0;
+}
+
+bool TtyHost::pageNeedsResize() const {
+  return windowPage.open && !renderer_.showsSizeNotice() && windowPage.size != renderer_.size();
+}
+
+bool TtyHost::screenShown() {
+  updateSize();
+  return !renderer_.showsSizeNotice();
+}
+
+WindowSize TtyHost::windowSize() {
+  updateSize();
+  return renderer_.size();
 }
 
 void TtyHost::sleepMs(int milliseconds) {
@@ -384,11 +430,14 @@ void TtyHost::runCommandShell(const std::string& shellPath, const std::string& h
 void TtyHost::present() {
   followForeground();
   if (!terminal.raw) return;  // behind, the terminal is not the program's to draw on
-  if (terminal.sizeUnknown) {
-    terminal.sizeUnknown = 0;
-    renderer_.resize(askTerminalSize());
-  }
-  writeAll(renderer_.render(video, monochrome_));
+  updateSize();
+  writeAll(renderer_.render(video, monochrome_, windowPage));
+}
+
+void TtyHost::updateSize() {
+  if (!terminal.sizeUnknown) return;
+  terminal.sizeUnknown = 0;
+  renderer_.resize(askTerminalSize());
 }
 
 // After a continue, or a touch of the terminal from the background: in

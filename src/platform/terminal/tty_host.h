@@ -6,6 +6,10 @@
 // command shell. In the background (started with &, or continued there
 // after a stop) the program goes on working but leaves the terminal alone;
 // once its shell hands the terminal back, it takes it and redraws.
+//
+// With the mouse on, the terminal reports presses and the wheel (xterm's
+// modes 1000 and 1006) while the program has it; every way out above
+// turns the reports off again.
 #pragma once
 
 #include <cstdint>
@@ -16,17 +20,23 @@
 
 namespace platform::terminal {
 
+enum class MouseReporting { Off, On };
+
 class TtyHost final : public Host {
  public:
   // Throws std::runtime_error when standard input or output is no terminal.
-  TtyHost();
+  explicit TtyHost(MouseReporting mouse);
   ~TtyHost() override;
   TtyHost(const TtyHost&) = delete;
   TtyHost& operator=(const TtyHost&) = delete;
 
   KeyCode pollKey() override;
   KeyCode waitKey() override;
+  KeyCode waitKeyFor(int milliseconds) override;
+  MouseEvent mouseEvent() override { return mouse_; }
   void sleepMs(int milliseconds) override;
+  bool screenShown() override;
+  WindowSize windowSize() override;
   DateTime now() override;
   std::int64_t nowMs() override;
   bool monochromeDisplay() override;
@@ -34,6 +44,11 @@ class TtyHost final : public Host {
 
  private:
   void present();
+  void updateSize();
+  // The next key for the program: a mouse action only on a cell the
+  // terminal shows, and a resize while the window page has another size.
+  KeyCode nextDecodedKey();
+  bool pageNeedsResize() const;
   // Waits up to `timeoutMs` (-1: no limit) for input or a signal, then
   // decodes whatever arrived.
   void pumpInput(int timeoutMs);
@@ -47,6 +62,7 @@ class TtyHost final : public Host {
   KeyDecoder decoder_;
   FrameRenderer renderer_;
   bool monochrome_;
+  MouseEvent mouse_;
   std::int64_t nextInputPollMs_ = 0;  // pollKey asks the terminal again from then on
   bool decodedKeysMayWait_ = false;   // false only while the decoder holds no key to hand out
 };
