@@ -94,8 +94,8 @@ void BM_CardListTerminalBytesPerRow(benchmark::State& state) {
     screen.memory = shown.memory;
     screen.cursorColumn = shown.cursorColumn;
     screen.cursorRow = shown.cursorRow;
-    const std::size_t frame = renderer.render(screen, false).size();
-    if (wait == 0) continue;  // the list drawn over the form
+    const std::size_t frame = renderer.render(screen, false, shown.page).size();
+    if (wait == 0) continue;  // the list's page drawn over the form
     bytes += frame;
     largest = std::max(largest, frame);
   }

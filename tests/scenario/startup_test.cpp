@@ -1,6 +1,7 @@
 // Start-up, the main loop without a file, and leaving the program.
 #include <gtest/gtest.h>
 
+#include "support/card_files.h"
 #include "support/scenario.h"
 
 namespace {
@@ -52,11 +53,16 @@ TEST(StartupScenario, QuitClearsTheScreenAndExitsWithZero) {
   }
 }
 
-TEST(StartupScenario, KeysTypedDuringTheTitleStayQueued) {
+// A key during the three seconds ends the title box at once and does
+// nothing else; the keys after it reach the program.
+TEST(StartupScenario, AKeyEndsTheTitleBoxAndIsNotPassedOn) {
   Scenario s;
-  s.run({}, "{Esc}{PgDn}q");
-  EXPECT_TRUE(s.exited());
-  EXPECT_EQ(s.host.waits.size(), 3u);  // Esc left the name prompt; PgDn and q reached the main loop
+  s.writeFile("CARDS.EDK", support::cardFileBytes(support::defaultDesign(), support::numberedCards(3)));
+  s.run({"cards"}, "{Early}{PgDn}{PgDn}");
+  ASSERT_EQ(s.host.sleeps, std::vector<int>{3000});
+  EXPECT_EQ(s.host.clockMs, 0) << "no time waited";
+  EXPECT_EQ(s.text(25, 3, 6), "Card 2") << "one PgDn reached the main screen";
+  EXPECT_EQ(s.host.waits.size(), 2u);
 }
 
 TEST(StartupScenario, DefaultCardFormIsDrawnBehindTheNoFileLine) {

@@ -1,5 +1,6 @@
-# Shared steps of the terminal tests: start the real binary in tmux at
-# 80 x 25, type keys, read the pane. Each test sources this file with
+# Shared steps of the terminal tests: start the real binary in tmux (at
+# 80 x 25, or $COLUMNS_ROWS such as "80 24"), type keys, read the pane.
+# Each test sources this file with
 #   $1 = the everdeck binary, $2 = the source directory.
 set -euo pipefail
 
@@ -25,13 +26,15 @@ fail() {
   exit 1
 }
 
-# Starts everdeck with the given arguments in $WORK; the exit code is
+# Starts everdeck with the given arguments in $WORK, with the environment
+# assignments in $EVERDECK_ENV ("COMSPEC=/bin/sh"); the exit code is
 # written to $WORK/exit-code when the program ends.
 start_everdeck() {
-  local args=""
+  local args="" columns rows
+  read -r columns rows <<<"${COLUMNS_ROWS:-80 25}"
   for a in "$@"; do args+=" $(printf '%q' "$a")"; done
-  tmx -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 \
-    "cd $(printf '%q' "$WORK") && TERM=${TEST_TERM:-xterm-256color} $(printf '%q' "$EVERDECK")$args; echo \$? > exit-code; sleep 30"
+  tmx -f /dev/null new-session -d -s "$SESSION" -x "$columns" -y "$rows" \
+    "cd $(printf '%q' "$WORK") && TERM=${TEST_TERM:-xterm-256color} ${EVERDECK_ENV:-} $(printf '%q' "$EVERDECK")$args; echo \$? > exit-code; sleep 30"
   tmx set-option -t "$SESSION" status off >/dev/null
 }
 
@@ -98,6 +101,19 @@ wait_until() {
 }
 
 pane_is() { [ "$(pane)" = "$1" ]; }
+
+# Where the terminal's cursor is: "1 COLUMN ROW" when shown, "0 ..." hidden.
+cursor() { tmx display-message -p -t "$SESSION" '#{cursor_flag} #{cursor_x} #{cursor_y}'; }
+
+# Whether the program has asked the terminal to report the mouse.
+mouse_reported() { [ "$(tmx display-message -p -t "$SESSION" '#{mouse_sgr_flag}#{mouse_standard_flag}')" = 11 ]; }
+mouse_released() { [ "$(tmx display-message -p -t "$SESSION" '#{mouse_sgr_flag}#{mouse_standard_flag}')" = 00 ]; }
+
+# Mouse reports as the terminal sends them, in the SGR form, on cells
+# counted from 0: a left click (press and release), the wheel.
+click() { keys -l $'\e'"[<0;$(($1 + 1));$(($2 + 1))M"$'\e'"[<0;$(($1 + 1));$(($2 + 1))m"; }
+wheel_down() { keys -l $'\e'"[<65;$(($1 + 1));$(($2 + 1))M"; }
+wheel_up() { keys -l $'\e'"[<64;$(($1 + 1));$(($2 + 1))M"; }
 
 # The pane's terminal settings, read from outside.
 terminal_modes() { stty -F "$(tmx display-message -p -t "$SESSION" '#{pane_tty}')" -a; }

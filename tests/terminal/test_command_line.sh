@@ -22,7 +22,7 @@ for short_and_long in "-h --help" "-V --version"; do
   [ "$out" = "$long_out" ] || fail "$short does not print what $long prints"
 done
 run_plain --help
-[[ "$out" == "Usage: everdeck [--] [NAME] [/M]"* ]] || fail "--help starts: ${out%%$'\n'*}"
+[[ "$out" == "Usage: everdeck [--no-mouse] [--] [NAME] [/M]"* ]] || fail "--help starts: ${out%%$'\n'*}"
 run_plain -V
 [[ "$out" =~ ^everdeck\ [0-9]+\.[0-9]+$ ]] || fail "-V says: $out"
 

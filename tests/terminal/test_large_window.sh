@@ -7,8 +7,6 @@ source "$(dirname "$0")/lib.sh"
 
 export LC_ALL=C.UTF-8  # ${#line} counts characters
 
-cursor() { tmx display-message -p -t "$SESSION" '#{cursor_flag} #{cursor_x} #{cursor_y}'; }
-
 # The 80 x 25 pane text $1 as a terminal of $2 x $3 must show it.
 centred() {
   local left=$(( ($2 - 80) / 2 )) top=$(( ($3 - 25) / 2 )) margin line row

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The title box in its colours, the no-file screen, and Q leaving with the
-# terminal as it was.
+# terminal as it was; a key during the title box ends it at once and is
+# not passed on.
 source "$(dirname "$0")/lib.sh"
 
 start_everdeck
@@ -27,4 +28,20 @@ wait_for_exit
 # Back on the normal screen with the cursor shown.
 [ "$(tmx display-message -p -t "$SESSION" '#{alternate_on}')" = 0 ] || fail "alternate screen still on"
 [ "$(tmx display-message -p -t "$SESSION" '#{cursor_flag}')" = 1 ] || fail "cursor still hidden"
+tmx kill-session -t "$SESSION"
+rm -f "$WORK/exit-code"
+
+start_everdeck
+wait_for "Version 1.88"
+keys x
+for _ in $(seq 15); do
+  pane | grep -qF "Enter file name:" && break
+  sleep 0.1
+done
+pane | grep -qF "Enter file name:" || fail "the title box stayed after a key"
+[[ "$(pane_row 0)" != *x* ]] || fail "the key reached the name prompt: $(pane_row 0)"
+keys Escape
+wait_for "No file present."
+keys q
+wait_for_exit
 echo "ok"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Stops and continues from outside, with everdeck a job of an interactive
 # bash: STOP, CONT, then fg; TSTP, then fg; TSTP, bg, then fg. Each time it
-# must come back in raw mode with the screen redrawn, and never stop itself.
+# must come back in raw mode with the screen redrawn, and never stop itself;
+# while it is stopped the terminal reports no mouse to the shell.
 source "$(dirname "$0")/lib.sh"
 
 copy_samples
@@ -11,6 +12,7 @@ wait_for_everdeck
 wait_for "File: C:\\PHONE.EDK"
 card_one=$(pane)
 terminal_is_raw || fail "the terminal is not in raw mode at start"
+mouse_reported || fail "the mouse is not reported at start"
 
 # The whole screen as it was, keys that reach the program (a cooked
 # terminal would echo them), and the program in front.
@@ -22,11 +24,13 @@ expect_resumed() {
   keys PageUp
   wait_until "card 1 is back ($1)" pane_is "$card_one"
   everdeck_in_front || fail "not running in front ($1): $(process_state)"
+  mouse_reported || fail "the mouse is not reported again ($1)"
 }
 
 expect_stopped_behind_the_shell() {
   wait_until "everdeck is stopped ($1)" everdeck_stopped
   wait_until "the shell has the terminal ($1)" shell_in_front
+  wait_until "the mouse is released ($1)" mouse_released
 }
 
 # SIGSTOP cannot be caught: the shell prints on the program's screen, and

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 
 #include "platform/keys.h"
 #include "platform/terminal/cp437.h"
+#include "platform/terminal/tty_stop_guard.h"
 #include "platform/video.h"
 
 namespace platform::terminal {
@@ -36,6 +38,7 @@ struct TerminalState {
   volatile sig_atomic_t foregroundUnknown = 0;
   volatile sig_atomic_t sizeUnknown = 1;  // set by a resize
   sig_atomic_t mouse = 0;                 // mouse reports are asked for with raw mode
+  std::atomic<int>* mouseReported = nullptr;  // set while they are on; the stop guard reads it
 };
 
 TerminalState terminal;
@@ -113,7 +116,10 @@ void restoreTerminal() {
   if (!terminal.raw) return;
   terminal.raw = 0;
   if (!inForeground()) return;
-  if (terminal.mouse) writeAll(MouseOffSequence, sizeof MouseOffSequence - 1);
+  if (terminal.mouse) {
+    writeAll(MouseOffSequence, sizeof MouseOffSequence - 1);
+    if (terminal.mouseReported) terminal.mouseReported->store(0);
+  }
   writeAll(LeaveSequence, sizeof LeaveSequence - 1);
   tcsetattr(STDIN_FILENO, TCSANOW, &terminal.original);
 }
@@ -133,7 +139,10 @@ bool enterRawMode() {
     return false;
   }
   writeAll(EnterSequence, sizeof EnterSequence - 1);
-  if (terminal.mouse) writeAll(MouseOnSequence, sizeof MouseOnSequence - 1);
+  if (terminal.mouse) {
+    writeAll(MouseOnSequence, sizeof MouseOnSequence - 1);
+    if (terminal.mouseReported) terminal.mouseReported->store(1);
+  }
   return true;
 }
 
@@ -331,6 +340,9 @@ TtyHost::TtyHost(MouseReporting mouse)
   }
   prepareProcess();
   terminal.mouse = mouse == MouseReporting::On;
+  if (terminal.mouse && terminal.mouseReported == nullptr) {
+    terminal.mouseReported = startStopGuard(STDOUT_FILENO, {MouseOffSequence, sizeof MouseOffSequence - 1});
+  }
   // Started in the background, the program waits for its shell to hand
   // the terminal over.
   if (inForeground() && !takeTerminal()) throw std::runtime_error(RawModeFailure);
