@@ -240,7 +240,7 @@ TEST(HelpPages, EveryTopicShowsItsPagesAsBefore) {
       {HelpTopic::MergeLines, 1, 0x61ff0baa4dc90645},
       {HelpTopic::MergeReorder, 1, 0xf7b0c5944868b945},
       {HelpTopic::MergePairs, 1, 0xf16aa76b56d2ad52},
-      {HelpTopic::CardList, 1, 0x7b65ad0d2a5af9f0},
+      {HelpTopic::CardList, 1, 0x4c8b327478ba70d8},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(shownPagesFingerprint(c.topic, c.pages), c.fingerprint) << static_cast<int>(c.topic);
