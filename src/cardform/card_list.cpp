@@ -29,7 +29,7 @@ using console::screen;
 namespace Key = console::Key;
 
 constexpr std::string_view ListKeys = " F1=help Enter=show card F9=tag Esc=back  Jump to: ";
-constexpr std::size_t MaxPrefixLength = 14;
+constexpr std::size_t MaxPrefixLength = 14;  // as many as the keys row has always held
 constexpr char TagMark = '\xFE';
 constexpr std::int64_t PrefixPauseMs = 1000;
 constexpr int PrefixPollMs = 20;
@@ -64,18 +64,6 @@ struct CardList {
   std::int32_t rowsShown() const { return std::min(area.rowCount, count - top + 1); }
 };
 
-void scrollToHighlight(CardList& list);
-
-// The page takes the window's size again after a resize; the rows are read
-// anew, and the last card stays as low as the window lets it.
-void fitToWindow(CardList& list) {
-  list.area = listAreaOf(platform::host().windowSize());
-  platform::openWindowPage(list.area.window);
-  list.rows.reset();
-  list.top = std::min(list.top, list.lastTop());
-  scrollToHighlight(list);
-}
-
 // ---- Moving ----------------------------------------------------------------
 
 void scrollToHighlight(CardList& list) {
@@ -96,6 +84,16 @@ void scrollBy(CardList& list, std::int32_t rows) {
 }
 
 void pageBy(CardList& list, int pages) { scrollBy(list, list.area.rowCount * pages); }
+
+// The page takes the window's size again after a resize; the rows are read
+// anew, and the last card stays as low as the window lets it.
+void fitToWindow(CardList& list) {
+  list.area = listAreaOf(platform::host().windowSize());
+  platform::openWindowPage(list.area.window);
+  list.rows.reset();
+  list.top = std::min(list.top, list.lastTop());
+  scrollToHighlight(list);
+}
 
 // A card the list opens at or finds by typing shows on the first row, with
 // the cards after it below, unless it is on the last screen.
@@ -209,7 +207,8 @@ void drawKeysRow(const CardList& list) {
 
 std::string_view lineOf(std::span<const std::uint8_t> record, int line) {
   const int lineBytes = cardFile.outline.lineBytes;
-  return cardfile::firstLine(record.subspan(std::min<std::size_t>(record.size(), static_cast<std::size_t>(line * lineBytes))), lineBytes);
+  const auto start = std::min(record.size(), static_cast<std::size_t>(line * lineBytes));
+  return cardfile::firstLine(record.subspan(start), lineBytes);
 }
 
 std::string_view trimmed(std::string_view text) {
