@@ -341,7 +341,9 @@ TEST(TerminalRenderer, WindowPageTakesTheWholeWindow) {
       }
     }
     ASSERT_EQ(terminal.cursorVisible, page.cursorRow >= 0 && page.cursorRow < 43) << frame;
-    if (terminal.cursorVisible) ASSERT_EQ(terminal.column, page.cursorColumn);
+    if (terminal.cursorVisible) {
+      ASSERT_EQ(terminal.column, page.cursorColumn);
+    }
     const int changes = std::uniform_int_distribution<int>(0, 300)(random);
     for (int i = 0; i < changes; ++i) {
       page.cells[std::uniform_int_distribution<std::size_t>(0, page.cells.size() - 1)(random)] =

@@ -105,7 +105,7 @@ std::string FrameRenderer::render(const VideoState& screen, bool monochrome, con
     for (int row = 0; row < drawn_.rows; ++row) {
       for (int column = 0; column < drawn_.columns; ++column) drawCell(out, grid, column, row);
     }
-  } else {
+  } else if (gridChanged(grid)) {
     drawChangedCells(out, grid);
   }
   placeCursor(out, grid);
@@ -206,6 +206,14 @@ void FrameRenderer::drawChangedCells(std::string& out, const Grid& grid) {
       }
     }
   }
+}
+
+// One comparison where the drawn rows follow each other in memory (the
+// screen in a window as wide as it or wider, the page).
+bool FrameRenderer::gridChanged(const Grid& grid) const {
+  const std::size_t rowBytes = static_cast<std::size_t>(drawn_.columns) * 2;
+  if (grid.stride != rowBytes) return true;
+  return !std::equal(grid.cells, grid.cells + rowBytes * static_cast<std::size_t>(drawn_.rows), shown_.begin());
 }
 
 bool FrameRenderer::rowChanged(const Grid& grid, int row) const {

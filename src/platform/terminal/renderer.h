@@ -51,7 +51,8 @@ struct CellPosition {
 class FrameRenderer {
  public:
   // The bytes that bring the terminal from the last frame to `screen` (or
-  // to `page` while it is open); empty when nothing changed. A change of
+  // to `page` while it is open); empty when nothing changed, found by one
+  // comparison of the cells shown. A change of
   // `monochrome`, of the rows a short window shows or of what is shown
   // redraws in full.
   std::string render(const VideoState& screen, bool monochrome, const WindowPage& page = WindowPage{});
@@ -97,6 +98,7 @@ class FrameRenderer {
   void beginFullFrame(std::string& out, bool monochrome);
   void paintMargin(std::string& out);
   void paintBlank(std::string& out, int terminalColumn, int terminalRow, int width);
+  bool gridChanged(const Grid& grid) const;
   void drawChangedCells(std::string& out, const Grid& grid);
   bool rowChanged(const Grid& grid, int row) const;
   std::size_t shownOffset(int column, int row) const;
