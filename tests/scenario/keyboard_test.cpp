@@ -117,7 +117,7 @@ TEST(Mouse, WheelPagesAndTheKeyHelpLineTakesClicks) {
       {"{Click 55 24}", "Cole"},               // PgUp=previous card
       {"{Click 40 10}{Click 9 24}", "Adams"},  // the card, the margin: nothing
       {"{Click 72 24}", "Adams", true},        // Q=quit
-      {"{Click 20 24}Y{Click 70 24}{WheelDown 40 10}", "Baker"},  // E=edit, then its Esc=Quit
+      {"{Click 20 24}{Click 70 24}{WheelDown 40 10}", "Baker"},  // E=edit, then its Esc=Quit
       {"s{Click 70 24}{WheelDown 40 10}", "Baker"},  // a prompt's Esc=quit
   };
   for (const Case& c : cases) {
