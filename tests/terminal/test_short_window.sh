@@ -45,8 +45,8 @@ tmx kill-session -t "$SESSION"
 rm -f "$WORK/exit-code"
 
 # A card of 19 lines, made by import (one line a column), at 80 x 24 from
-# the start: the cursor on its last line, the go-to prompt and the save
-# question on row 0, each in view.
+# the start: the go-to prompt and the save question on row 0 and the
+# cursor on the card's last line, each in view.
 columns=$(seq -s, 1 19 | sed 's/[0-9]\+/L&/g')
 printf '%s\r\n%s\r\n' "$columns" "$(seq -s, 1 19 | sed 's/[0-9]\+/line & of a tall card/g')" >"$WORK/tall.csv"
 (cd "$WORK" && "$EVERDECK" import TALL tall.csv) || fail "import: status $?"
@@ -54,6 +54,12 @@ COLUMNS_ROWS="80 24" start_everdeck tall
 wait_for "File: C:\\TALL.EDK"
 wait_for "Q=quit"
 [[ "$(pane_row 1)" == *"╔"* ]] || fail "the top border is not on the second row: $(pane_row 1)"
+keys F6
+wait_for "Go to card number:"
+[[ "$(pane_row 0)" == *"Go to card number:"* ]] || fail "the go-to prompt: $(pane_row 0)"
+[ "$(cursor | cut -d' ' -f1,3)" = "1 0" ] || fail "the cursor is not on the prompt: $(cursor)"
+keys Escape
+wait_for "Q=quit"
 keys E
 wait_for "Line Insert On"
 for _ in $(seq 18); do keys Down; done
@@ -61,17 +67,16 @@ keys -l "x"
 wait_for "xline 19 of a tall car"
 [ "$(cursor | cut -d' ' -f1,3)" = "1 20" ] || fail "the cursor is not on the last card line: $(cursor)"
 [[ "$(pane_row 23)" == *"Line Insert On"* ]] || fail "the editor's keys: $(pane_row 23)"
-keys F6
-wait_for "Go to card number:"
-[[ "$(pane_row 0)" == *"Go to card number:"* ]] || fail "the go-to prompt: $(pane_row 0)"
-[ "$(cursor | cut -d' ' -f1,3)" = "1 0" ] || fail "the cursor is not on the prompt: $(cursor)"
+keys C-PageDown
+wait_for "The card has changed. Save it (Y/N)?"
+[[ "$(pane_row 0)" == *"The card has changed. Save it (Y/N)?"* ]] || fail "the question: $(pane_row 0)"
 keys Escape
 wait_for "Line Insert On"
+[ "$(cursor | cut -d' ' -f1,3)" = "1 20" ] || fail "the cursor is not back on the card line: $(cursor)"
 keys Escape
 wait_for "E=edit"
 keys q
 wait_for "The card has changed. Save it (Y/N)?"
-[[ "$(pane_row 0)" == *"The card has changed. Save it (Y/N)?"* ]] || fail "the question: $(pane_row 0)"
 keys n
 wait_for_exit
 [ "$(cat "$WORK/exit-code")" = 0 ] || fail "exit code $(cat "$WORK/exit-code")"
