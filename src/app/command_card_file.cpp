@@ -1,6 +1,7 @@
 #include "app/command_card_file.h"
 
 #include "cardfile/current_file.h"
+#include "cardfile/leftovers.h"
 #include "files/file_entry.h"
 #include "platform/dos.h"
 
@@ -12,11 +13,13 @@ void nameCommandCardFile(const std::string& name, const StartupEnvironment& envi
   cardFile = {};
   cardFile.fileName = files::fullCardFileName(setUpDrives(name, environment));
   files::nameCompanionFiles();
+  cardfile::removeLeftUtilityFiles();
 }
 
 CommandCardFileCloser::~CommandCardFileCloser() {
   if (cardFile.handle != 0) platform::dos::closeFile(cardFile.handle);
   cardFile.handle = 0;
+  platform::dos::removeUtilityFiles();
 }
 
 }  // namespace app

@@ -8,10 +8,13 @@
 
 namespace app {
 
-// Makes the card file of `name` the current file, named but not opened.
+// Makes the card file of `name` the current file, named but not opened;
+// what ended runs left beside it goes first.
 void nameCommandCardFile(const std::string& name, const StartupEnvironment& environment);
 
-// Closes the current card file when the command ends, however it ends.
+// Closes the current card file when the command ends, however it ends, and
+// removes the utility files that a failure (a full disk, say) left
+// unfinished.
 struct CommandCardFileCloser {
   CommandCardFileCloser() = default;
   CommandCardFileCloser(const CommandCardFileCloser&) = delete;

@@ -52,11 +52,11 @@ int insertCard(std::span<const std::uint8_t> record) {
   if (!key) return -1;
 
   TransferBlock block = allocateCopyBuffer();
-  const dos::Handle utility = startUtilityFile();
+  const dos::NewUtilityFile utility = startUtilityFile();
   const bool sorted = o.fileType != static_cast<std::uint8_t>(FileType::Basic);
   bool placed = false;
   file.currentOffset = file.firstCardOffset;
-  copyCards(block.get(), utility, [&](std::uint8_t* chunk, int length) {
+  copyCards(block.get(), utility.handle, [&](std::uint8_t* chunk, int length) {
     if (!sorted || placed) return length;
     for (int at = 0; at < length; at += size) {
       const std::span<const std::uint8_t> stored(chunk + at, size);
@@ -73,7 +73,7 @@ int insertCard(std::span<const std::uint8_t> record) {
     return length;
   });
   if (!placed) {
-    writeUtilityOrFail(utility, record.data(), size);
+    writeUtilityOrFail(utility.handle, record.data(), size);
     file.currentOffset = file.endOffset;
   }
   block.reset();
@@ -85,10 +85,10 @@ void removeCurrentCard() {
   CardFile& file = cardFile;
   const int size = file.outline.recordSize;
   TransferBlock block = allocateCopyBuffer();
-  const dos::Handle utility = startUtilityFile();
+  const dos::NewUtilityFile utility = startUtilityFile();
   std::int32_t offset = file.firstCardOffset;
   bool found = false;
-  copyCards(block.get(), utility, [&](std::uint8_t* chunk, int length) {
+  copyCards(block.get(), utility.handle, [&](std::uint8_t* chunk, int length) {
     if (found) return length;
     for (int at = 0; at < length; at += size, offset += size) {
       if (offset != file.currentOffset) continue;
@@ -111,9 +111,9 @@ void removeCurrentCard() {
 void removeTaggedCards() {
   const int size = cardFile.outline.recordSize;
   TransferBlock block = allocateCopyBuffer();
-  const dos::Handle utility = startUtilityFile();
+  const dos::NewUtilityFile utility = startUtilityFile();
   std::int32_t number = 0;
-  copyCards(block.get(), utility, [&](std::uint8_t* chunk, int length) {
+  copyCards(block.get(), utility.handle, [&](std::uint8_t* chunk, int length) {
     int kept = 0;
     for (int at = 0; at < length; at += size) {
       if (isTagged(++number)) continue;

@@ -25,10 +25,10 @@ void writeUtilityOrFail(dos::Handle utility, const std::uint8_t* bytes, int coun
   if (dos::writeBytes(utility, bytes, count) != count) console::fatalError(console::CannotWriteUtilityFile);
 }
 
-dos::Handle createUtilityOrFail(const std::string& name) {
-  const dos::Handle handle = dos::createUtilityFile(name);
-  if (handle == 0) console::fatalError(console::CannotOpenUtilityFile);
-  return handle;
+dos::NewUtilityFile createUtilityOrFail(const std::string& wanted) {
+  dos::NewUtilityFile file = dos::createUtilityFile(wanted);
+  if (file.handle == 0) console::fatalError(console::CannotOpenUtilityFile);
+  return file;
 }
 
 dos::Handle openUtilityOrFail(const std::string& name) {
@@ -44,15 +44,17 @@ void copyHeaderOrFail(dos::Handle from, dos::Handle to, int readFailureCode) {
   writeUtilityOrFail(to, header.data(), cardFile.firstCardOffset);
 }
 
-dos::Handle startUtilityFile() {
-  const dos::Handle utility = createUtilityOrFail(cardFile.tempName);
-  copyHeaderOrFail(cardFile.handle, utility);
+dos::NewUtilityFile startUtilityFile() {
+  dos::NewUtilityFile utility = createUtilityOrFail(cardFile.tempName);
+  copyHeaderOrFail(cardFile.handle, utility.handle);
   return utility;
 }
 
-void commitUtilityFile(dos::Handle utility) { commitNewVersion(utility, cardFile.tempName, cardFile.backupName); }
+void commitUtilityFile(const dos::NewUtilityFile& utility) {
+  commitNewVersion(utility.handle, utility.name, OldVersion::KeptAsBackup);
+}
 
-void commitNewVersion(dos::Handle utility, const std::string& newName, const std::string& oldVersionName) {
+void commitNewVersion(dos::Handle utility, const std::string& newName, OldVersion oldVersion) {
   CardFile& file = cardFile;
   if (!dos::flushToDisk(utility)) console::fatalError(console::CannotWriteUtilityFile);
   platform::FileClaim newVersionClaim = claimNewVersion(utility);
@@ -62,7 +64,8 @@ void commitNewVersion(dos::Handle utility, const std::string& newName, const std
   // When the new version cannot take the card file's place, the change is
   // lost: the program ends as when the card file cannot be opened again,
   // instead of going on as if the card had been saved.
-  if (!dos::replaceKeepingBackup(newName, file.fileName, oldVersionName)) {
+  const std::string backup = oldVersion == OldVersion::KeptAsBackup ? file.backupName : std::string();
+  if (!dos::replaceKeepingBackup(newName, file.fileName, backup)) {
     console::fatalError(console::CannotOpenDataFile);
   }
   file.claim = std::move(newVersionClaim);  // and the old version's claim ends

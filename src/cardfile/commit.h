@@ -22,28 +22,31 @@ TransferBlock allocateTransferBlock(int blocks = 1);
 void readOrFail(platform::dos::Handle handle, std::uint8_t* into, int count, int fatalCode = 10);
 // Exactly `count` bytes, or "Cannot write to utility file".
 void writeUtilityOrFail(platform::dos::Handle utility, const std::uint8_t* bytes, int count);
-// A new, empty utility file (noted, so that a fatal error removes it), or
-// "Cannot open utility file".
-platform::dos::Handle createUtilityOrFail(const std::string& name);
+// A new, empty utility file of this run (see platform/utility_files.h)
+// under `wanted`, or under another free name when `wanted` is taken; a
+// fatal error removes it. "Cannot open utility file" when none can be made.
+platform::dos::NewUtilityFile createUtilityOrFail(const std::string& wanted);
 // An existing utility file open for reading, or "Cannot open utility file".
 platform::dos::Handle openUtilityOrFail(const std::string& name);
 // Copies the current file's header (firstCardOffset bytes) from the start
 // of `from` to `to`; `from` is left positioned at card 1.
 void copyHeaderOrFail(platform::dos::Handle from, platform::dos::Handle to, int readFailureCode = 10);
-// Creates the utility file (tempName) and copies the card file's header
-// into it; the card file is left positioned at card 1.
-platform::dos::Handle startUtilityFile();
+// Creates the utility file (tempName, or another name when that is taken)
+// and copies the card file's header into it; the card file is left
+// positioned at card 1.
+platform::dos::NewUtilityFile startUtilityFile();
 
-// Exchanges the utility file, open for writing as `utility`, for the card
-// file: closes both, keeps the old card file as backupName and the new one
-// as fileName, reopens fileName read-only and takes endOffset from its
+// Exchanges the utility file, open for writing, for the card file: closes
+// both, keeps the old card file as backupName and the new one as
+// fileName, reopens fileName read-only and takes endOffset from its
 // length. The utility file reaches the disk before anything is exchanged,
 // so the card file always names a complete version, and the session's
 // claim moves to it before it takes the name.
-void commitUtilityFile(platform::dos::Handle utility);
-// The same exchange for a new version written under `newName`, keeping the
-// old card file as `oldVersionName` (the merge's own utility files).
-void commitNewVersion(platform::dos::Handle newVersion, const std::string& newName,
-                      const std::string& oldVersionName);
+void commitUtilityFile(const platform::dos::NewUtilityFile& utility);
+// What becomes of the card file's old version in an exchange.
+enum class OldVersion { KeptAsBackup, Dropped };
+// The same exchange for a new version written under `newName` (the merge's
+// own utility files); the old version is kept as backupName or dropped.
+void commitNewVersion(platform::dos::Handle newVersion, const std::string& newName, OldVersion oldVersion);
 
 }  // namespace cardfile

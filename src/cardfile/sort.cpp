@@ -106,14 +106,12 @@ std::string placedBeside(const dos::PathParts& beside, const std::string& name) 
   return dos::joinPath({beside.drive, beside.directory, parts.base, parts.extension});
 }
 
-// A temporary name beside the file being sorted. The names come from the
-// current directory's counter; one that is taken in the sorted file's
-// directory is passed over too, so that no run file truncates a file there.
-std::string runFileName(const dos::PathParts& beside) {
-  for (;;) {
-    std::string name = placedBeside(beside, dos::temporaryName());
-    if (dos::nameStatus(name) != dos::NameStatus::Opens) return name;
-  }
+// A new run file beside the file being sorted, under a temporary name of
+// the current directory's counter; a name taken there is passed over (the
+// next one of the counter is tried), so that no run file touches a file
+// another run or the user has.
+dos::NewUtilityFile createRunFile(const dos::PathParts& beside) {
+  return createUtilityOrFail(placedBeside(beside, dos::temporaryName()));
 }
 
 struct Run {
@@ -136,7 +134,6 @@ class UtilitySort {
 
   int run() {
     input_ = openUtilityOrFail(path_);
-    outputName_ = placedBeside(beside_, SortOutputName);
     const std::int32_t length = dos::fileLength(input_);
     if (length < 0) console::fatalError(console::CannotReadDataFile);
     // A file shorter than its header holds no card; copying the header
@@ -156,11 +153,15 @@ class UtilitySort {
   }
 
  private:
-  // A new run, named and placed after `before` in the list.
-  Run& newRun(RunList::iterator before) {
-    Run& run = *runs_.emplace(before);
-    run.name = runFileName(beside_);
-    return run;
+  // A new run, placed after `before` in the list; its file is made when
+  // its cards are ready.
+  Run& newRun(RunList::iterator before) { return *runs_.emplace(before); }
+
+  void makeRunFile(Run& run) {
+    const dos::NewUtilityFile file = createRunFile(beside_);
+    run.name = file.name;
+    run.handle = file.handle;
+    run.made = true;
   }
 
   // Asks the keyboard once; true when the answer is Esc.
@@ -185,8 +186,7 @@ class UtilitySort {
     const std::uint8_t* read = runBlock_.get();
     readOrFail(input_, runBlock_.get(), cards * layout_.recordSize);
     const std::vector<CardKey> keys = keysOf(layout_, read, cards);
-    run.handle = createUtilityOrFail(run.name);
-    run.made = true;
+    makeRunFile(run);
     bool stopped = false;
     const std::vector<int> kept = lastOfEqualCards(keys, sortedOrder(keys), [&] {
       stopped = escapePressed();
@@ -220,8 +220,7 @@ class UtilitySort {
   bool mergeNeighbours(RunList::iterator first, RunList::iterator last) {
     if (std::next(first) == last) return true;
     Run& merged = newRun(first);
-    merged.handle = createUtilityOrFail(merged.name);
-    merged.made = true;
+    makeRunFile(merged);
     const bool complete = mergeRuns(first, last, merged.handle);
     closeRun(merged);
     for (auto run = first; run != last;) {
@@ -234,7 +233,9 @@ class UtilitySort {
   // The last merge pass: the header, then every run merged card by card
   // into the output file. False after Esc.
   bool mergeIntoOutput() {
-    output_ = createUtilityOrFail(outputName_);
+    const dos::NewUtilityFile output = createUtilityOrFail(placedBeside(beside_, SortOutputName));
+    output_ = output.handle;
+    outputName_ = output.name;
     copyHeaderOrFail(input_, output_);
     const bool complete = mergeRuns(runs_.begin(), runs_.end(), output_);
     dos::closeFile(output_);
@@ -324,22 +325,23 @@ class UtilitySort {
 
   void removeRun(Run& run) {
     closeRun(run);
-    if (run.made) dos::deleteFile(run.name);
+    if (run.made) dos::deleteUtilityFile(run.name);
     run.made = false;
   }
 
-  // Removes the run files and puts the output in the input's place. When a
-  // complete sort cannot take that place, the caller would go on with the
-  // unsorted file, so the program ends as for a failed write instead.
+  // Removes the run files and puts the output in the input's place, in one
+  // step, so that the name never stands free for another run to take. When
+  // a complete sort cannot take that place, the caller would go on with
+  // the unsorted file, so the program ends as for a failed write instead.
   void finish(bool complete) {
     for (Run& run : runs_) removeRun(run);
     runBlock_.reset();
     copyBlock_.reset();
     dos::closeFile(input_);
-    dos::deleteFile(path_);
-    if (!dos::renameFile(outputName_, path_) && complete) {
-      console::fatalError(console::CannotWriteUtilityFile);
-    }
+    if (!outputName_.empty() && dos::replaceUtilityFile(outputName_, path_)) return;
+    if (complete) console::fatalError(console::CannotWriteUtilityFile);
+    if (!outputName_.empty()) dos::deleteUtilityFile(outputName_);
+    dos::deleteUtilityFile(path_);
   }
 
   const std::string path_;
@@ -352,7 +354,7 @@ class UtilitySort {
   dos::Handle output_ = 0;
   RunList runs_;
   std::vector<Run*> merging_;  // the runs of the merge going on
-  std::string outputName_;
+  std::string outputName_;  // once the output is made
   KeyCode lastKey_ = 0;
 };
 

@@ -24,24 +24,6 @@ std::string withExtension(const std::string& name, const char* extension) {
   return dos::joinPath(parts);
 }
 
-// Removes the utility file unless it became the card file.
-class UtilityFile {
- public:
-  explicit UtilityFile(std::string name) : name_(std::move(name)) {}
-  ~UtilityFile() {
-    if (!placed_) dos::deleteFile(name_);
-  }
-  UtilityFile(const UtilityFile&) = delete;
-  UtilityFile& operator=(const UtilityFile&) = delete;
-
-  const std::string& name() const { return name_; }
-  void placed() { placed_ = true; }
-
- private:
-  std::string name_;
-  bool placed_ = false;
-};
-
 // The cards go out a megabyte at a time: the system takes a few large
 // writes for a fraction of the cost of many of a DOS block each, and
 // flushes their pages faster too.
@@ -101,16 +83,15 @@ std::int32_t createCardFile(const std::string& name, const cardfile::HeaderDesig
   cardFile.firstCardOffset = static_cast<std::int32_t>(header.size());
   const std::vector<int> order = cardOrder(cards, design.fileType);
 
-  UtilityFile utility(cardFile.tempName);
-  const dos::Handle handle = cardfile::createUtilityOrFail(utility.name());
-  writeInBlocks(handle, header);
-  writeInOrder(handle, cards, order);
-  const bool flushed = dos::flushToDisk(handle);
-  platform::FileClaim claim = cardfile::claimNewVersion(handle);
-  dos::closeFile(handle);
+  // A fatal error on the way removes the utility file with the others.
+  const dos::NewUtilityFile utility = cardfile::createUtilityOrFail(cardFile.tempName);
+  writeInBlocks(utility.handle, header);
+  writeInOrder(utility.handle, cards, order);
+  const bool flushed = dos::flushToDisk(utility.handle);
+  platform::FileClaim claim = cardfile::claimNewVersion(utility.handle);
+  dos::closeFile(utility.handle);
   if (!flushed) console::fatalError(console::CannotWriteUtilityFile);
-  if (!dos::renameFile(utility.name(), name)) console::fatalError(console::CannotWriteNewFile);
-  utility.placed();
+  if (!dos::renameFile(utility.name, name)) console::fatalError(console::CannotWriteNewFile);
   cardFile.claim = std::move(claim);
   return static_cast<std::int32_t>(order.size());
 }

@@ -12,7 +12,6 @@
 #include "cardfile/collation.h"
 #include "cardfile/commit.h"
 #include "cardfile/current_file.h"
-#include "cardfile/leftovers.h"
 #include "cardfile/sort.h"
 #include "cardfile/tags.h"
 #include "cardform/card_view.h"
@@ -90,11 +89,29 @@ struct InputFile {
   }
 };
 
-// The two utility files beside the current file.
+// The two utility files beside the current file, named as they are made:
+// "$SRTTMP$.$$$" and "$MRGTMP$.$$$", or other free names when another run
+// or the user has those.
 struct UtilityNames {
   std::string copy;   // the input's cards in the current layout, sorted in place
   std::string merge;  // the merged result
 };
+
+std::string besideCurrentFile(const char* name) {
+  dos::PathParts parts = dos::splitPath(cardFile.fileName);
+  const dos::PathParts named = dos::splitPath(name);
+  parts.base = named.base;
+  parts.extension = named.extension;
+  return dos::joinPath(parts);
+}
+
+// Makes the utility file `wanted` beside the current file; its name goes
+// to `name`.
+dos::Handle createBesideCurrentFile(const char* wanted, std::string& name) {
+  const dos::NewUtilityFile file = cardfile::createUtilityOrFail(besideCurrentFile(wanted));
+  name = file.name;
+  return file.handle;
+}
 
 // How a stage of the merge ended.
 enum class Outcome { Done, Stopped, AlignmentError };
@@ -314,8 +331,9 @@ MergeBuffer startMergeBuffer(dos::Handle file, cardfile::TransferBlock block) {
 }
 
 // The copy file, with the current file's header written.
-MergeBuffer startCopy(const std::string& copyName) {
-  MergeBuffer copy = startMergeBuffer(cardfile::createUtilityOrFail(copyName), cardfile::allocateTransferBlock());
+MergeBuffer startCopy(UtilityNames& names) {
+  MergeBuffer copy =
+      startMergeBuffer(createBesideCurrentFile("$SRTTMP$.$$$", names.copy), cardfile::allocateTransferBlock());
   copyHeader(cardFile.handle, copy.file);
   return copy;
 }
@@ -356,13 +374,13 @@ struct Copied {
   std::int32_t cards;
 };
 
-Copied copyInput(InputFile& input, const std::string& copyName) {
+Copied copyInput(InputFile& input, UtilityNames& names) {
   console::writeKeysLine(console::EscQuitKeys);
   showProgress(screen.promptRow, MergingInputText);
   console::putText(InputPathColumn, screen.promptRow, screen.scheme.statusFg, screen.scheme.statusBg,
                    std::string_view(input.path).substr(0, platform::ScreenColumns - InputPathColumn));
   showProgress(screen.messageRow, CopyingText);
-  MergeBuffer copy = startCopy(copyName);
+  MergeBuffer copy = startCopy(names);
   const Outcome copied = input.textInput ? copyTextFileInput(input, copy) : copyCardFileInput(input, copy);
   copy.flush();
   input.close();
@@ -373,13 +391,11 @@ Copied copyInput(InputFile& input, const std::string& copyName) {
 // ---- Combining with the current file ----
 
 // The current file holds no card: the sorted copy becomes the card file
-// and no backup is made, so the old version needs a name only while the
-// copy takes its place.
+// and no backup is made.
 void putCopyInPlace(const UtilityNames& names) {
   showProgress(screen.messageRow, RenamingText);
   const dos::Handle copy = cardfile::openUtilityOrFail(names.copy);
-  cardfile::commitNewVersion(copy, names.copy, names.merge);
-  dos::deleteFile(names.merge);
+  cardfile::commitNewVersion(copy, names.copy, cardfile::OldVersion::Dropped);
 }
 
 // One side of the merge: the cards of an open file, taken one at a time.
@@ -425,14 +441,14 @@ bool mergeCards(CardStream& current, CardStream& input, MergeBuffer& merged) {
   }
 }
 
-Outcome combineWithCurrentFile(const UtilityNames& names) {
+Outcome combineWithCurrentFile(UtilityNames& names) {
   if (!cardfile::hasCards()) {
     putCopyInPlace(names);
     return Outcome::Done;
   }
   cardfile::TransferBlock block = cardfile::allocateTransferBlock();
   showProgress(screen.messageRow, CombiningText);
-  MergeBuffer merged = startMergeBuffer(cardfile::createUtilityOrFail(names.merge), std::move(block));
+  MergeBuffer merged = startMergeBuffer(createBesideCurrentFile("$MRGTMP$.$$$", names.merge), std::move(block));
   const dos::Handle copy = cardfile::openUtilityOrFail(names.copy);
   copyHeader(copy, merged.file);
 
@@ -444,22 +460,20 @@ Outcome combineWithCurrentFile(const UtilityNames& names) {
   dos::closeFile(copy);
   if (!finished) {
     dos::closeFile(merged.file);
-    dos::deleteFile(names.merge);
+    dos::deleteUtilityFile(names.merge);
     return Outcome::Stopped;
   }
-  cardfile::commitNewVersion(merged.file, names.merge, cardFile.backupName);
+  cardfile::commitNewVersion(merged.file, names.merge, cardfile::OldVersion::KeptAsBackup);
   return Outcome::Done;
 }
 
-Outcome sortAndCombine(const UtilityNames& names) {
+Outcome sortAndCombine(UtilityNames& names) {
   if (!isBasicFile()) {
     showProgress(screen.messageRow, SortingText);
     if (cardfile::sortUtilityFile(names.copy) == Key::Esc) return Outcome::Stopped;
   }
   return combineWithCurrentFile(names);
 }
-
-UtilityNames utilityNames() { return {cardfile::mergeCopyName(), cardfile::mergeResultName()}; }
 
 // ---- The end of every merge that began to copy ----
 
@@ -486,7 +500,7 @@ void reloadCurrentFile(const UtilityNames& names, console::CursorPosition cursor
   cardfile::clearTags();
   cardfile::readCard(0);
   cardform::showCard();
-  dos::deleteFile(names.copy);
+  dos::deleteUtilityFile(names.copy);
   console::setCursor(cursor.column, cursor.row);
 }
 
@@ -496,8 +510,8 @@ bool mergeFile() {
   const console::CursorPosition cursor = console::getCursor();
   InputFile input;
   if (!chooseInput(input)) return false;
-  const UtilityNames names = utilityNames();
-  const Copied copied = copyInput(input, names.copy);
+  UtilityNames names;
+  const Copied copied = copyInput(input, names);
   const Outcome outcome = copied.outcome == Outcome::Done ? sortAndCombine(names) : copied.outcome;
   report(outcome, copied.cards, input.path);
   reloadCurrentFile(names, cursor);
@@ -505,14 +519,14 @@ bool mergeFile() {
 }
 
 void mergeCards(std::span<const std::uint8_t> cards) {
-  const UtilityNames names = utilityNames();
-  MergeBuffer copy = startCopy(names.copy);
+  UtilityNames names;
+  MergeBuffer copy = startCopy(names);
   for (std::size_t at = 0; at < cards.size(); at += recordSize()) copy.add(cards.subspan(at, recordSize()));
   copy.flush();
   copy.block.reset();
   dos::closeFile(copy.file);
   sortAndCombine(names);
-  dos::deleteFile(names.copy);
+  dos::deleteUtilityFile(names.copy);
 }
 
 }  // namespace merge

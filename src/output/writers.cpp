@@ -178,10 +178,15 @@ class Target {
   bool open() {
     if (request_.target != OutputTarget::ToPrinter && !mayBeCreatedAnew(request_.outputPath)) return false;
     if (request_.target == OutputTarget::ToCardFile) {
-      cardFile_ = dos::createUtilityFile(unfinishedName());
+      const dos::NewUtilityFile file = dos::createUtilityFile(unfinishedName());
+      cardFile_ = file.handle;
+      unfinished_ = file.name;
       return cardFile_ != 0;
     }
-    if (request_.target == OutputTarget::ToTextFile) text_ = dos::createTextUtilityFile(unfinishedName());
+    if (request_.target == OutputTarget::ToTextFile) {
+      unfinished_ = unfinishedName();
+      text_ = dos::createTextUtilityFile(unfinished_);
+    }
     return text_ != nullptr;
   }
 
@@ -214,6 +219,7 @@ class Target {
   }
 
  private:
+  // NAME.$$$ beside the output, asked for when the file is made.
   std::string unfinishedName() const {
     dos::PathParts parts = dos::splitPath(request_.outputPath);
     parts.extension = ".$$$";
@@ -242,10 +248,10 @@ class Target {
   // The closed file takes its name, or is deleted when stopped.
   bool putInPlace(bool stopped, bool written, bool flushed) {
     if (stopped) {
-      dos::deleteFile(unfinishedName());
+      dos::deleteUtilityFile(unfinished_);
       return written;
     }
-    return written && flushed && dos::replaceAtomically(unfinishedName(), request_.outputPath);
+    return written && flushed && dos::replaceAtomically(unfinished_, request_.outputPath);
   }
 
   // Card-file bytes go out a buffer at a time.
@@ -266,6 +272,7 @@ class Target {
   }
 
   const OutputRequest& request_;
+  std::string unfinished_;  // the name the output is written under until complete
   dos::Handle cardFile_ = 0;
   std::vector<std::uint8_t> pending_;  // card-file bytes not written yet
   std::unique_ptr<dos::TextStream> text_;

@@ -12,3 +12,4 @@
 #include "platform/dos_listing.h"
 #include "platform/dos_names.h"
 #include "platform/dos_text.h"
+#include "platform/utility_files.h"

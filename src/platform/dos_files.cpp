@@ -60,28 +60,7 @@ int descriptorOf(Handle handle) {
   return dosState.descriptors[index];
 }
 
-bool sameFile(const struct stat& info, const UtilityFile& file) {
-  struct stat own;
-  return fstat(file.file.get(), &own) == 0 && info.st_dev == own.st_dev && info.st_ino == own.st_ino;
-}
-
-// The note of the utility file whose identity `info` gives, if any.
-std::vector<UtilityFile>::iterator utilityNoteOf(const struct stat& info) {
-  auto& files = dosState.utilityFiles;
-  return std::find_if(files.begin(), files.end(), [&](const UtilityFile& file) { return sameFile(info, file); });
-}
-
-// A utility file renamed keeps its note, and its claim moves to its new
-// name.
-void followRenamedUtilityFile(const fs::path& path) {
-  struct stat info;
-  if (lstat(path.c_str(), &info) != 0) return;
-  const auto note = utilityNoteOf(info);
-  if (note == dosState.utilityFiles.end()) return;
-  note->claim.reset();
-  note->path = path;
-  note->claim = FileClaim::take(path);
-}
+}  // namespace
 
 Handle addHandle(int fd) {
   if (fd < 0) return 0;
@@ -90,8 +69,6 @@ Handle addHandle(int fd) {
   *slot = fd;
   return FirstHandle + static_cast<Handle>(slot - dosState.descriptors.begin());
 }
-
-}  // namespace
 
 Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
   if (this != &other) {
@@ -136,27 +113,6 @@ int openForWriting(const std::string& name) {
   return path ? createHost(*path) : -1;
 }
 
-int openUtilityForWriting(const std::string& name) {
-  const auto path = hostPath(name);
-  if (!path) return -1;
-  auto& files = dosState.utilityFiles;
-  std::erase_if(files, [&](const UtilityFile& file) { return file.path == *path; });
-  // Claimed before it exists, so that no other session ever sees it as
-  // left behind. A name another session holds is written all the same,
-  // as it always was.
-  std::optional<FileClaim> claim = FileClaim::take(*path);
-  const int fd = createHost(*path);
-  if (fd >= 0) files.push_back({*path, Descriptor(fcntl(fd, F_DUPFD_CLOEXEC, 0)), std::move(claim)});
-  return fd;
-}
-
-void forgetUtilityFile(const fs::path& path) {
-  struct stat info;
-  if (lstat(path.c_str(), &info) != 0) return;
-  const auto note = utilityNoteOf(info);
-  if (note != dosState.utilityFiles.end()) dosState.utilityFiles.erase(note);
-}
-
 void closeAllFiles() {
   for (int fd : dosState.descriptors)
     if (fd >= 0) ::close(fd);
@@ -165,28 +121,6 @@ void closeAllFiles() {
 Handle openRead(const std::string& name) { return addHandle(openForReading(name)); }
 
 Handle createFile(const std::string& name) { return addHandle(openForWriting(name)); }
-
-Handle createUtilityFile(const std::string& name) { return addHandle(openUtilityForWriting(name)); }
-
-void removeUtilityFiles() {
-  for (const UtilityFile& file : dosState.utilityFiles) {
-    struct stat info;
-    if (lstat(file.path.c_str(), &info) == 0 && sameFile(info, file)) unlink(file.path.c_str());
-  }
-  dosState.utilityFiles.clear();
-}
-
-std::optional<LeftFile> leftByEndedSession(const std::string& name) {
-  const auto path = hostPath(name);
-  struct stat info;
-  if (!path || lstat(path->c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
-    return std::nullopt;
-  }
-  if (utilityNoteOf(info) != dosState.utilityFiles.end()) return std::nullopt;
-  const std::optional<FileClaim> claim = FileClaim::take(*path);
-  if (!claim || !claim->guards()) return std::nullopt;
-  return LeftFile{info.st_size, info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec};
-}
 
 namespace {
 
@@ -306,13 +240,15 @@ bool renameFile(const std::string& from, const std::string& to) {
   const auto targetPath = hostPathOf(*target);
   if (!sourcePath || !targetPath || !entryExists(*sourcePath) || entryExists(*targetPath)) return false;
   if (!renameNoReplace(*sourcePath, *targetPath)) return false;
-  followRenamedUtilityFile(*targetPath);
+  forgetUtilityFile(*targetPath);
   return true;
 }
 
+std::string nextTemporaryName() { return "TMP" + std::to_string(++dosState.temporaryCounter) + ".$$$"; }
+
 std::string temporaryName() {
   for (;;) {
-    const std::string name = "TMP" + std::to_string(++dosState.temporaryCounter) + ".$$$";
+    const std::string name = nextTemporaryName();
     const auto path = hostPath(name);
     if (!path || !entryExists(*path)) return name;
   }

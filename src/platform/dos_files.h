@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/file_claim.h"
@@ -44,25 +43,6 @@ NameStatus nameStatus(const std::string& name);
 // write permission, or one with the sticky bit that keeps others' files
 // from being replaced).
 bool isReadOnly(const std::string& name);
-
-// Utility files: what a session writes for its own use beside a card file
-// (NAME.$$$, the merge's and the sort's files, an output not yet complete).
-// One is noted from its creation until it is deleted or put in another
-// file's place (a rename takes the note along), so that the program's
-// clean-up can remove it and another session can tell that it is in use.
-Handle createUtilityFile(const std::string& name);  // as createFile, noted
-// Deletes every noted utility file that is still there.
-void removeUtilityFiles();
-
-// A file that an ended session may have left under `name`: a regular file
-// (not a link) of this user that no running session has noted as its
-// utility file. Nothing otherwise, and nothing where the system cannot
-// tell whether another session holds it.
-struct LeftFile {
-  std::int64_t length;
-  std::int64_t modifiedNs;  // the last change of its contents
-};
-std::optional<LeftFile> leftByEndedSession(const std::string& name);
 
 // "TMP", a decimal counter and ".$$$", naming no existing file in the
 // current directory.

@@ -5,7 +5,9 @@
 #include <sys/types.h>
 
 #include <array>
+#include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -14,7 +16,6 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "platform/file_claim.h"
 
 namespace platform::dos {
 
@@ -28,20 +29,35 @@ class Descriptor {
   Descriptor& operator=(const Descriptor&) = delete;
   ~Descriptor();
   int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
 
  private:
   int fd_;
 };
 
-// A utility file this session made and still has under its name
-// (dos_files.cpp). A descriptor of its own keeps the file's identity: while
-// it is open the file's inode number cannot go to another file, so nothing
-// else is ever removed in its place. The claim tells other sessions that
-// the file is in use.
-struct UtilityFile {
+// What identifies a file whatever its name: a new file never has the
+// identity of one that was removed, since it is born later.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t bornNs = 0;  // the birth time; 0 where the file system keeps none
+  auto operator<=>(const FileIdentity&) const = default;
+};
+
+// A utility file this run made and still has under its name
+// (utility_files.cpp).
+struct UtilityNote {
+  std::filesystem::path path;
+  FileIdentity identity;
+};
+
+// The record of this run's utility files in one directory
+// (utility_files.cpp); the lock on its descriptor lasts as long as the run.
+struct RunRecord {
+  std::filesystem::path directory;
   std::filesystem::path path;
   Descriptor file;
-  std::optional<FileClaim> claim;
+  bool writable = true;  // false after a failed write: nothing more is added to it
 };
 
 // The layer's whole state; initDrives starts it afresh.
@@ -52,7 +68,8 @@ struct DosState {
   int drive = 2;
   std::vector<int> descriptors;  // index handle - FirstHandle (dos_files.cpp); -1 when free
   unsigned temporaryCounter = 0;
-  std::vector<UtilityFile> utilityFiles;
+  std::vector<UtilityNote> utilityFiles;
+  std::vector<RunRecord> runRecords;
 };
 
 extern DosState dosState;
@@ -101,13 +118,21 @@ bool writeAll(int fd, const char* data, std::size_t count);
 // Host descriptors of regular files only; -1 on failure.
 int openForReading(const std::string& name);
 int openForWriting(const std::string& name);
-// openForWriting for a utility file, which is noted until it is deleted
-// or put in another file's place.
-int openUtilityForWriting(const std::string& name);
-// Ends the note of the utility file now at `path` (after a rename that put
-// it in another file's place).
-void forgetUtilityFile(const std::filesystem::path& path);
 void closeAllFiles();
+// "TMP", the next number of the temporary-name counter and ".$$$".
+std::string nextTemporaryName();
+// Hands a host descriptor out as a DOS handle; 0 for -1.
+Handle addHandle(int fd);
+
+// utility_files.cpp
+
+// A new utility file under `wanted`, or under a free temporary name of its
+// directory when `wanted` is taken, noted and recorded; its name goes to
+// `chosen`. A host descriptor; -1 when no file could be made.
+int createOwnUtilityFile(const std::string& wanted, std::string& chosen);
+// Ends the note of the utility file now at `path`: it was renamed to a
+// name of its own (put in another file's place), or is about to be deleted.
+void forgetUtilityFile(const std::filesystem::path& path);
 
 // dos_text.cpp
 

@@ -73,14 +73,16 @@ bool copyFlushed(const fs::path& from, const fs::path& to) {
 bool replaceKeepingBackup(const std::string& newFile, const std::string& target, const std::string& backup) {
   const auto newPath = hostPath(newFile);
   const auto targetPath = hostPath(target);
-  const auto backupPath = hostPath(backup);
-  if (!newPath || !targetPath || !backupPath) return false;
+  const auto backupPath = backup.empty() ? std::nullopt : hostPath(backup);
+  if (!newPath || !targetPath || (!backup.empty() && !backupPath)) return false;
 
   takeOverPermissions(*targetPath, *newPath);
-  ::unlink(backupPath->c_str());
-  reached(ReplaceStep::OldBackupDeleted);
-  if (keepAsBackup(*targetPath, *backupPath)) flushDirectoryOf(*backupPath);
-  reached(ReplaceStep::BackupKept);
+  if (backupPath) {
+    ::unlink(backupPath->c_str());
+    reached(ReplaceStep::OldBackupDeleted);
+    if (keepAsBackup(*targetPath, *backupPath)) flushDirectoryOf(*backupPath);
+    reached(ReplaceStep::BackupKept);
+  }
   if (std::rename(newPath->c_str(), targetPath->c_str()) != 0) return false;
   forgetUtilityFile(*targetPath);
   reached(ReplaceStep::NewFileInPlace);

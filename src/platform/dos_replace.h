@@ -22,8 +22,9 @@ extern std::function<void(ReplaceStep)> afterReplaceStep;
 // links), `newFile` is renamed over `target` in one atomic step, and the
 // directory is flushed. Ends as "delete backup, rename target to backup,
 // rename newFile to target" would. A backup that cannot be made is left
-// out. False when `newFile` could not take `target`'s place; `target` then
-// still holds its old version.
+// out; an empty `backup` asks for none (the two backup steps are skipped,
+// and the old version goes with the rename). False when `newFile` could
+// not take `target`'s place; `target` then still holds its old version.
 bool replaceKeepingBackup(const std::string& newFile, const std::string& target, const std::string& backup);
 
 // Puts `newFile`, already flushed to disk, in the place of `target` in one

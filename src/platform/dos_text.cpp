@@ -177,8 +177,8 @@ std::unique_ptr<TextStream> openTextRead(const std::string& name) {
   return std::make_unique<TextReader>(fd);
 }
 
-std::unique_ptr<TextStream> createTextUtilityFile(const std::string& name) {
-  const int fd = openUtilityForWriting(name);
+std::unique_ptr<TextStream> createTextUtilityFile(std::string& name) {
+  const int fd = createOwnUtilityFile(name, name);
   if (fd < 0) return nullptr;
   return std::make_unique<TextWriter>(fd, -1);
 }

@@ -20,7 +20,9 @@ std::unique_ptr<TextStream> openTextWrite(const std::string& name);
 std::unique_ptr<TextStream> openTextRead(const std::string& name);
 // True when "PRN" has a command behind it (EVERDECK_PRINTER, or lpr).
 bool printerIsSetUp();
-// A new text file noted as a utility file (see createUtilityFile).
-std::unique_ptr<TextStream> createTextUtilityFile(const std::string& name);
+// A new text file made as a utility file (see createUtilityFile in
+// utility_files.h): `name` is the name asked for, and becomes the name the
+// file was made under.
+std::unique_ptr<TextStream> createTextUtilityFile(std::string& name);
 
 }  // namespace platform::dos

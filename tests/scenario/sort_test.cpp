@@ -15,6 +15,7 @@
 #include "console/keyboard.h"
 #include "console/notices.h"
 #include "files/file_entry.h"
+#include "platform/dos.h"
 #include "support/card_files.h"
 #include "support/scenario.h"
 
@@ -39,23 +40,37 @@ std::string numbered(const char* format, int number) {
   return text;
 }
 
+// The names in `directory`, but for the record of this run's utility
+// files, which is there as long as one of them is.
 std::vector<std::string> filesIn(const std::filesystem::path& directory) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(".everdeck-run.")) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// The file to sort, made as the merge makes it: a utility file of this
+// run.
+void writeUtilityFile(const Bytes& bytes) {
+  const platform::dos::NewUtilityFile file = platform::dos::createUtilityFile(SortedPath);
+  ASSERT_EQ(file.name, SortedPath);
+  ASSERT_EQ(platform::dos::writeBytes(file.handle, bytes.data(), static_cast<int>(bytes.size())),
+            static_cast<int>(bytes.size()));
+  platform::dos::closeFile(file.handle);
 }
 
 // Loads an empty current file of the design (the sort takes its layout
 // from it), writes the utility file and sorts it.
 int sortCards(Scenario& s, const cardfile::HeaderDesign& design, const Cards& cards) {
   s.writeFile("CARDS.EDK", cardFileBytes(design, {}));
-  s.writeFile(SortedHostName, cardFileBytes(design, cards));
+  std::filesystem::create_directory(s.directory() / "WORK");
   int result = -99;
   s.call([&] {
     files::enterFileName(files::EntryMode::Load, "CARDS");
+    writeUtilityFile(cardFileBytes(design, cards));
     result = cardfile::sortUtilityFile(SortedPath);
   });
   return result;
@@ -193,9 +208,9 @@ TEST(SortScenario, RunFilesGoBesideTheSortedFileAndSparePresentNames) {
     rootAtFirstPoll = filesIn(s.directory());
   };
   s.writeFile("CARDS.EDK", cardFileBytes(defaultDesign('s'), {}));
-  s.writeFile(SortedHostName, cardFileBytes(defaultDesign('s'), support::numberedCards(3)));
   s.call([&] {
     files::enterFileName(files::EntryMode::Load, "CARDS");
+    writeUtilityFile(cardFileBytes(defaultDesign('s'), support::numberedCards(3)));
     platform::setHost(&watching);
     cardfile::sortUtilityFile(SortedPath);
     platform::setHost(&s.host);

@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -123,85 +123,52 @@ TEST(UtilityFiles, AKilledSessionsFilesAreRemovedWhenTheCardFileIsNextLoaded) {
     s.run({"cards"}, "");
     const Names afterLoad = filesIn(s);
     for (const std::string& name : c.leftBehind) EXPECT_FALSE(afterLoad.count(name)) << c.what << ": " << name;
+    EXPECT_EQ(std::count_if(afterLoad.begin(), afterLoad.end(),
+                            [](const std::string& name) { return name.starts_with(".everdeck-run."); }),
+              0)
+        << c.what << ": the record of the killed run";
     EXPECT_EQ(s.readFile("CARDS.EDK"), old) << c.what;
   }
 }
 
-TEST(UtilityFiles, OnlyFilesKnownToBeTheCardFilesOwnAreRemoved) {
+// Files of the user under every name a utility file may have look just
+// like what a run leaves: the same header, whole records, a copy of the
+// card file. No record of a run names them, so a load keeps each byte for
+// byte.
+TEST(UtilityFiles, TheUsersFilesUnderUtilityNamesAreKeptByteForByte) {
   struct File {
     const char* name;
     Bytes bytes;
-    bool removed;
+    fs::perms mode = fs::perms::owner_read | fs::perms::owner_write;
   };
-  struct Case {
-    const char* what;
-    std::vector<File> files;
-    std::function<void(Scenario&, std::vector<platform::FileClaim>&)> arrange;
-  };
-  const auto nothingMore = [](Scenario&, std::vector<platform::FileClaim>&) {};
-  const Bytes otherHeader = cardFileBytes(support::defaultDesign('b'), {});
+  Bytes headerAndText = header();
+  for (const char c : std::string("my own notes\r\n")) headerAndText.push_back(static_cast<std::uint8_t>(c));
   Bytes headerStart = header();
   headerStart.resize(100);
-  Bytes recordCutShort = records(1);
-  recordCutShort.pop_back();
-  const Case cases[] = {
-      {"the card file's own, whole or cut short",
-       {{"CARDS.$$$", cards(2), true},
-        {"$SRTTMP$.$$$", headerStart, true},
-        {"$MRGTMP$.$$$", cards(5), true},
-        {"SORT_TMP.$$$", {}, true},
-        {"TMP1.$$$", records(2), true},
-        {"TMP2.$$$", {}, true},
-        {"TMP7.$$$", bytesOf("notes\r\n"), false},
-        {"TMP3.$$$", recordCutShort, false},
-        {"OTHER.$$$", cards(1), false},
-        {"CARDS.TMP", cards(1), false}},
-       nothingMore},
-      {"not the card file's: another header, a text, a link",
-       {{"CARDS.$$$", bytesOf("my own notes\r\n"), false},
-        {"$SRTTMP$.$$$", otherHeader, false},
-        {"TMP1.$$$", records(2), false},
-        {"TARGET", cards(1), false}},
-       [](Scenario& s, std::vector<platform::FileClaim>&) {
-         fs::create_symlink(s.directory() / "TARGET", s.directory() / "$MRGTMP$.$$$");
-       }},
-      {"run files without the merge's copy file",
-       {{"TMP1.$$$", records(2), false}, {"SORT_TMP.$$$", cards(1), true}},
-       nothingMore},
-      {"run files older than the merge's copy file",
-       {{"$SRTTMP$.$$$", cards(2), true}, {"TMP1.$$$", records(2), false}},
-       [](Scenario& s, std::vector<platform::FileClaim>&) {
-         const fs::path copy = s.directory() / "$SRTTMP$.$$$";
-         fs::last_write_time(s.directory() / "TMP1.$$$", fs::last_write_time(copy) - std::chrono::hours(1));
-       }},
-      {"files a running session holds",
-       {{"$SRTTMP$.$$$", cards(2), false}, {"TMP1.$$$", records(2), false}, {"CARDS.$$$", cards(1), true}},
-       [](Scenario& s, std::vector<platform::FileClaim>& held) {
-         auto claim = platform::FileClaim::take(s.directory() / "$SRTTMP$.$$$");
-         ASSERT_TRUE(claim);
-         held.push_back(std::move(*claim));
-       }},
+  const File files[] = {
+      {"$MRGTMP$.$$$", otherCards(1500)},
+      {"$SRTTMP$.$$$", otherCards(1500)},
+      {"TMP1.$$$", records(2)},
+      {"TMP2.$$$", records(1500)},
+      {"CARDS.$$$", cards(3)},
+      {"SORT_TMP.$$$", cards(3), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read},
+      {"TMP3.$$$", headerAndText},
+      {"TMP4.$$$", headerStart},
+      {"TMP5.$$$", {}},
   };
-  for (const Case& c : cases) {
-    Scenario s;
-    s.writeFile("CARDS.EDK", cards(3));
-    for (const File& file : c.files) s.writeFile(file.name, file.bytes);
-    std::vector<platform::FileClaim> held;
-    c.arrange(s, held);
-    Names expected = filesIn(s);
-    for (const File& file : c.files) {
-      if (file.removed) expected.erase(file.name);
-    }
-    s.run({"cards"}, "");
-    EXPECT_EQ(filesIn(s), expected) << c.what;
-  }
-  if (geteuid() != 0) return;  // only the superuser can give a file to another user
   Scenario s;
   s.writeFile("CARDS.EDK", cards(3));
-  s.writeFile("CARDS.$$$", cards(2));
-  ASSERT_EQ(chown((s.directory() / "CARDS.$$$").c_str(), 65534, 65534), 0);
+  for (const File& file : files) {
+    s.writeFile(file.name, file.bytes);
+    fs::permissions(s.directory() / file.name, file.mode);
+  }
+  const Names before = filesIn(s);
   s.run({"cards"}, "");
-  EXPECT_TRUE(s.fileExists("CARDS.$$$")) << "another user's file";
+  EXPECT_EQ(filesIn(s), before);
+  for (const File& file : files) {
+    EXPECT_EQ(s.readFile(file.name), file.bytes) << file.name;
+    EXPECT_EQ(fs::status(s.directory() / file.name).permissions(), file.mode) << file.name;
+  }
 }
 
 TEST(UtilityFiles, AFullDiskEndsTheProgramWithoutLeavingAnyOfThem) {

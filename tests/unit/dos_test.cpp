@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/child_process.h"
 #include "support/environment.h"
 #include <sys/stat.h>
 #include <unistd.h>
@@ -312,30 +313,93 @@ TEST_F(DosFiles, ReplaceKeepsTheOldVersionAsBackup) {
   EXPECT_EQ(get(root_ / "NEW.EDK"), "fresh");
 }
 
-// The clean-up removes a utility file only while the file under its name
-// is still the one this session made: after a rename the note follows it,
-// and once it is deleted or has taken another file's place there is
-// nothing left to remove.
-TEST_F(DosFiles, UtilityFilesAreRemovedOnlyWhileTheyAreStillTheirOwn) {
-  for (const char* name : {"KEPT.$$$", "MOVED.$$$", "DELETED.$$$", "PLACED.$$$", "SWAPPED.$$$"}) {
-    const dos::Handle handle = dos::createUtilityFile(name);
-    ASSERT_NE(handle, 0) << name;
-    dos::closeFile(handle);
+// A utility file is made only where nothing is: a file, a link or a
+// directory under the name asked for sends it to a temporary name, and
+// what was there stays as it was.
+TEST_F(DosFiles, AUtilityFileTakesAnotherNameWhenItsOwnIsTaken) {
+  put(root_ / "phone.$$$", "the user's copy");
+  fs::create_symlink(root_ / "ELSEWHERE", root_ / "SORT_TMP.$$$");
+  fs::create_directories(root_ / "$MRGTMP$.$$$");
+  put(root_ / "TMP1.$$$", "another run's");
+  const std::pair<const char*, const char*> cases[] = {
+      {"PHONE.$$$", "TMP2.$$$"},
+      {"SORT_TMP.$$$", "TMP3.$$$"},
+      {"$MRGTMP$.$$$", "TMP4.$$$"},
+      {"$SRTTMP$.$$$", "$SRTTMP$.$$$"},
+  };
+  for (const auto& [wanted, made] : cases) {
+    const dos::NewUtilityFile file = dos::createUtilityFile(wanted);
+    ASSERT_NE(file.handle, 0) << wanted;
+    EXPECT_EQ(file.name, made) << wanted;
+    EXPECT_EQ(dos::writeBytes(file.handle, "mine", 4), 4);
+    dos::closeFile(file.handle);
   }
-  auto text = dos::createTextUtilityFile("TEXT.$$$");
-  ASSERT_TRUE(text);
-  ASSERT_TRUE(text->close());
-  ASSERT_TRUE(dos::renameFile("MOVED.$$$", "SORTED.$$$"));
-  ASSERT_TRUE(dos::deleteFile("DELETED.$$$"));
+  EXPECT_EQ(get(root_ / "phone.$$$"), "the user's copy");
+  EXPECT_EQ(get(root_ / "TMP1.$$$"), "another run's");
+  EXPECT_FALSE(fs::exists(root_ / "ELSEWHERE"));
+  EXPECT_EQ(get(root_ / "TMP2.$$$"), "mine");
+  EXPECT_EQ(dos::createUtilityFile("C:\\NODIR\\X.$$$").handle, 0);
+}
+
+// This run removes a utility file only while the file under its name is
+// still the one it made: once it has been deleted, has taken another
+// file's place or was replaced by someone else, its name is left alone;
+// the record goes with the last of them.
+TEST_F(DosFiles, UtilityFilesAreRemovedOnlyWhileTheyAreStillTheirOwn) {
+  for (const char* name : {"KEPT.$$$", "INPUT.$$$", "OUTPUT.$$$", "DELETED.$$$", "PLACED.$$$", "SWAPPED.$$$"}) {
+    const dos::NewUtilityFile file = dos::createUtilityFile(name);
+    ASSERT_NE(file.handle, 0) << name;
+    dos::closeFile(file.handle);
+  }
+  std::string text = "TEXT.$$$";
+  ASSERT_TRUE(dos::createTextUtilityFile(text)->close());
+  ASSERT_TRUE(dos::replaceUtilityFile("OUTPUT.$$$", "INPUT.$$$"));
+  EXPECT_FALSE(dos::replaceUtilityFile("KEPT.$$$", "PLAIN.$$$"));  // not a utility file of this run
+  ASSERT_TRUE(dos::deleteUtilityFile("DELETED.$$$"));
   put(root_ / "DELETED.$$$", "the user's own");
+  EXPECT_FALSE(dos::deleteUtilityFile("DELETED.$$$"));
   ASSERT_TRUE(dos::replaceAtomically("PLACED.$$$", "OUT.PRN"));
   fs::remove(root_ / "SWAPPED.$$$");
   put(root_ / "SWAPPED.$$$", "another file under the name");
-  dos::Handle plain = dos::createFile("PLAIN.$$$");
-  dos::closeFile(plain);
+  dos::closeFile(dos::createFile("PLAIN.$$$"));
+  EXPECT_FALSE(dos::deleteUtilityFile("PLAIN.$$$"));
 
   dos::removeUtilityFiles();
   EXPECT_EQ(entries(root_), (std::set<std::string>{"DELETED.$$$", "OUT.PRN", "PLAIN.$$$", "SWAPPED.$$$"}));
+}
+
+// What a run that ended without its clean-up made is removed by a later
+// run, as far as its record proves it: a file the user put under one of
+// its names afterwards, a file it put in another's place and the files of
+// a run that is still going stay.
+TEST_F(DosFiles, AnEndedRunsUtilityFilesAreRemovedAndNothingElse) {
+  const dos::NewUtilityFile live = dos::createUtilityFile("LIVE.$$$");
+  ASSERT_NE(live.handle, 0);
+  const support::ChildOutcome ended = support::inChild([this] {
+    dos::initDrives(root_, "");  // another run: nothing of this one's
+    for (const char* name : {"KEPT.$$$", "INPUT.$$$", "OUTPUT.$$$", "SWAPPED.$$$", "PLACED.$$$", "TMP1.$$$"}) {
+      dos::closeFile(dos::createUtilityFile(name).handle);
+    }
+    dos::replaceUtilityFile("OUTPUT.$$$", "INPUT.$$$");
+    dos::renameFile("PLACED.$$$", "CARDS.EDK");
+    return std::string("ended");  // without removing anything
+  });
+  ASSERT_EQ(ended.report, "ended");
+  fs::remove(root_ / "SWAPPED.$$$");
+  put(root_ / "SWAPPED.$$$", "the user's own");
+  put(root_ / "OTHER.$$$", "the user's own");
+  const std::set<std::string> made = entries(root_);
+  ASSERT_EQ(made.size(), 9u) << "a record each: " << ::testing::PrintToString(made);  // both runs' files, two records
+
+  dos::removeFilesOfEndedRuns("C:\\CARDS.EDK");
+  std::set<std::string> left = entries(root_);
+  std::erase_if(left, [](const std::string& name) { return name.starts_with(".everdeck-run."); });
+  EXPECT_EQ(left, (std::set<std::string>{"CARDS.EDK", "LIVE.$$$", "OTHER.$$$", "SWAPPED.$$$"}));
+  EXPECT_EQ(entries(root_).size(), left.size() + 1) << "the live run's record stays, the ended run's goes";
+
+  dos::closeFile(live.handle);
+  dos::removeUtilityFiles();
+  EXPECT_EQ(entries(root_), (std::set<std::string>{"CARDS.EDK", "OTHER.$$$", "SWAPPED.$$$"}));
 }
 
 // What stands under a name that does not open, for the message that says so.
