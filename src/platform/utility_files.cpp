@@ -138,15 +138,21 @@ std::optional<RunRecord> makeRecord(const fs::path& directory) {
   return std::nullopt;
 }
 
-RunRecord* recordIn(const fs::path& directory) {
+RunRecord* existingRecordIn(const fs::path& directory) {
   auto& records = dosState.runRecords;
   const auto found = std::find_if(records.begin(), records.end(),
                                   [&](const RunRecord& record) { return record.directory == directory; });
-  if (found != records.end()) return &*found;
+  return found != records.end() ? &*found : nullptr;
+}
+
+// The run's record in `directory`, made when it has none there yet;
+// nullptr when none can be made (the files then go unrecorded).
+RunRecord* recordIn(const fs::path& directory) {
+  if (RunRecord* record = existingRecordIn(directory)) return record;
   std::optional<RunRecord> made = makeRecord(directory);
   if (!made) return nullptr;
-  records.push_back(std::move(*made));
-  return &records.back();
+  dosState.runRecords.push_back(std::move(*made));
+  return &dosState.runRecords.back();
 }
 
 void addLine(RunRecord* record, char change, const FileIdentity& identity, const fs::path& path) {
@@ -157,8 +163,13 @@ void addLine(RunRecord* record, char change, const FileIdentity& identity, const
   if (!writeAll(record->file.get(), line.data(), line.size())) record->writable = false;
 }
 
-void addLine(char change, const FileIdentity& identity, const fs::path& path) {
-  addLine(recordIn(path.parent_path()), change, identity, path);
+// A file about to have the name `path`, or no longer having it, in the
+// record of the name's directory.
+void recordNamed(const FileIdentity& identity, const fs::path& path) {
+  addLine(recordIn(path.parent_path()), Named, identity, path);
+}
+void recordUnnamed(const FileIdentity& identity, const fs::path& path) {
+  addLine(existingRecordIn(path.parent_path()), Unnamed, identity, path);
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -207,7 +218,7 @@ NoteList::iterator noteAt(const fs::path& path) {
 
 void endNote(NoteList::iterator note) {
   const fs::path path = note->path;
-  addLine(Unnamed, note->identity, path);
+  recordUnnamed(note->identity, path);
   dosState.utilityFiles.erase(note);
   dropRecordIfUnused(path.parent_path());
 }
@@ -216,16 +227,15 @@ void endNote(NoteList::iterator note) {
 // (or, where the file system cannot make a file without a name, at once
 // after). -1 with errno EEXIST when the name is taken.
 int createNoted(const fs::path& path) {
-  RunRecord* record = recordIn(path.parent_path());
   Descriptor unnamed(unnamedFile(path.parent_path(), 0666));
   if (const auto identity = unnamed.get() >= 0 ? identityOf(unnamed.get()) : std::nullopt) {
-    addLine(record, Named, *identity, path);
+    recordNamed(*identity, path);
     if (giveName(unnamed.get(), path)) {
       dosState.utilityFiles.push_back({path, *identity});
       return unnamed.release();
     }
     const int error = errno;
-    addLine(record, Unnamed, *identity, path);
+    recordUnnamed(*identity, path);
     if (error == EEXIST) {
       errno = EEXIST;
       return -1;
@@ -240,12 +250,12 @@ int createNoted(const fs::path& path) {
     errno = EIO;
     return -1;
   }
-  addLine(record, Named, *identity, path);
+  recordNamed(*identity, path);
   dosState.utilityFiles.push_back({path, *identity});
   return fd;
 }
 
-// The name asked for, then temporary names in its directory.
+// The next temporary name in the directory of `wanted`.
 std::string alternativeTo(const std::string& wanted) {
   PathParts parts = splitPath(wanted);
   const PathParts temporary = splitPath(nextTemporaryName());
@@ -350,9 +360,9 @@ void removeAfterEndedRun(int directory, const char* recordName) {
   unlinkat(directory, recordName, 0);
 }
 
-std::vector<std::string> recordNamesIn(DIR* stream) {
+std::vector<std::string> recordNamesIn(DIR* directory) {
   std::vector<std::string> names;
-  while (const dirent* entry = readdir(stream)) {
+  while (const dirent* entry = readdir(directory)) {
     const std::string_view name = entry->d_name;
     if (name.starts_with(RecordPrefix)) names.emplace_back(name);
   }
@@ -407,12 +417,12 @@ bool replaceUtilityFile(const std::string& from, const std::string& to) {
   const auto replaced = noteAt(*toPath);
   if (moved == notes.end() || replaced == notes.end() || moved == replaced) return false;
   const FileIdentity movedIdentity = moved->identity;
-  addLine(Named, movedIdentity, *toPath);
+  recordNamed(movedIdentity, *toPath);
   if (std::rename(fromPath->c_str(), toPath->c_str()) != 0) {
-    addLine(Unnamed, movedIdentity, *toPath);
+    recordUnnamed(movedIdentity, *toPath);
     return false;
   }
-  addLine(Unnamed, movedIdentity, *fromPath);
+  recordUnnamed(movedIdentity, *fromPath);
   moved->path = *toPath;
   endNote(replaced);
   dropRecordIfUnused(fromPath->parent_path());
@@ -430,14 +440,10 @@ void removeUtilityFiles() {
 
 void removeFilesOfEndedRuns(const std::string& besideName) {
   const auto path = hostPath(besideName);
-  if (!path) return;
-  Descriptor directory(openRetrying(path->parent_path(), O_RDONLY | O_DIRECTORY));
-  if (directory.get() < 0) return;
-  DIR* stream = fdopendir(fcntl(directory.get(), F_DUPFD_CLOEXEC, 0));
-  if (stream == nullptr) return;
-  const std::vector<std::string> records = recordNamesIn(stream);
-  closedir(stream);
-  for (const std::string& record : records) removeAfterEndedRun(directory.get(), record.c_str());
+  DIR* directory = path ? opendir(path->parent_path().c_str()) : nullptr;
+  if (directory == nullptr) return;
+  for (const std::string& record : recordNamesIn(directory)) removeAfterEndedRun(dirfd(directory), record.c_str());
+  closedir(directory);
 }
 
 }  // namespace platform::dos
