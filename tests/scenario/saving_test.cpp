@@ -357,7 +357,8 @@ TEST(SavingFaults, FailuresEndWithTheirCodeAndKeepTheFiles) {
     bool backupIsOldCardFile;
   };
   const Case cases[] = {
-      {"utility file cannot be created", [](Scenario&) { support::useUpFileDescriptors(); }, 2, false},
+      {"utility file cannot be created", [](Scenario&) { cardfile::cardFile.tempName = "C:\\NODIR\\CARDS.$$$"; },
+       2, false},
       {"card file shorter than when it was loaded",
        [](Scenario&) { cardfile::cardFile.endOffset += DefaultRecord; }, 10, false},
       {"write limit inside the header", [](Scenario&) { limitFileSize(100); }, 11, false},

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "platform/dos_replace.h"
-#include "platform/file_claim.h"
 #include "support/card_files.h"
 #include "support/child_process.h"
 #include "support/scenario.h"
@@ -134,7 +133,7 @@ TEST(UtilityFiles, AKilledSessionsFilesAreRemovedWhenTheCardFileIsNextLoaded) {
 // Files of the user under every name a utility file may have look just
 // like what a run leaves: the same header, whole records, a copy of the
 // card file. No record of a run names them, so a load keeps each byte for
-// byte.
+// byte, and a save and a merge make their utility files under other names.
 TEST(UtilityFiles, TheUsersFilesUnderUtilityNamesAreKeptByteForByte) {
   struct File {
     const char* name;
@@ -162,9 +161,15 @@ TEST(UtilityFiles, TheUsersFilesUnderUtilityNamesAreKeptByteForByte) {
     s.writeFile(file.name, file.bytes);
     fs::permissions(s.directory() / file.name, file.mode);
   }
-  const Names before = filesIn(s);
+  Names before = filesIn(s);
   s.run({"cards"}, "");
   EXPECT_EQ(filesIn(s), before);
+
+  s.writeFile("IN.EDK", otherCards(200));
+  before.insert({"IN.EDK", "CARDS.BAK"});
+  s.run({"cards"}, "eX{F2}{Esc}{F4}in.edk{Enter}n");
+  EXPECT_EQ(filesIn(s), before);
+  EXPECT_EQ(s.readFile("CARDS.EDK").size(), Record * (1 + 4 + 200)) << "the card saved and the input merged";
   for (const File& file : files) {
     EXPECT_EQ(s.readFile(file.name), file.bytes) << file.name;
     EXPECT_EQ(fs::status(s.directory() / file.name).permissions(), file.mode) << file.name;

@@ -44,11 +44,4 @@ void limitFileSize(rlim_t bytes) {
   setrlimit(RLIMIT_FSIZE, &limit);
 }
 
-void useUpFileDescriptors() {
-  const int lowestFree = dup(0);
-  close(lowestFree);
-  const rlimit limit{static_cast<rlim_t>(lowestFree), static_cast<rlim_t>(lowestFree)};
-  setrlimit(RLIMIT_NOFILE, &limit);
-}
-
 }  // namespace support

@@ -28,8 +28,4 @@ void limitFileSize(rlim_t bytes);
 // Nothing for any other user.
 void leaveTheSuperuser(const std::filesystem::path& directory);
 
-// From now on this process opens no further file: each open fails as when
-// no file can be made.
-void useUpFileDescriptors();
-
 }  // namespace support
