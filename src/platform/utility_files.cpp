@@ -41,31 +41,46 @@ constexpr int RecordNameTries = 16;
 
 // ---- Identities ----
 
-std::optional<FileIdentity> identityFrom(const struct statx& info) {
-  if (!S_ISREG(info.stx_mode)) return std::nullopt;
-  FileIdentity identity{makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino, 0};
-  if ((info.stx_mask & STATX_BTIME) != 0) {
-    identity.bornNs = info.stx_btime.tv_sec * 1'000'000'000LL + info.stx_btime.tv_nsec;
+struct FileFacts {
+  FileIdentity identity;
+  bool regular = false;
+  uid_t owner = 0;
+};
+
+// What `name` of `directory` (a descriptor, or AT_FDCWD for a full path;
+// an empty name with AT_EMPTY_PATH for the file open as `directory`) is,
+// links not followed. Where the system has no statx, the identity goes
+// without the birth time.
+std::optional<FileFacts> factsOf(int directory, const char* name, int flags) {
+  struct statx info;
+  if (statx(directory, name, flags | AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &info) == 0) {
+    FileFacts facts{{makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino, 0}, S_ISREG(info.stx_mode),
+                    info.stx_uid};
+    if ((info.stx_mask & STATX_BTIME) != 0) {
+      facts.identity.bornNs = info.stx_btime.tv_sec * 1'000'000'000LL + info.stx_btime.tv_nsec;
+    }
+    return facts;
   }
-  return identity;
+  struct stat plain;
+  if ((errno != ENOSYS && errno != EPERM) || fstatat(directory, name, &plain, flags | AT_SYMLINK_NOFOLLOW) != 0) {
+    return std::nullopt;
+  }
+  return FileFacts{{plain.st_dev, plain.st_ino, 0}, S_ISREG(plain.st_mode), plain.st_uid};
 }
 
 // The regular file open as `fd`.
 std::optional<FileIdentity> identityOf(int fd) {
-  struct statx info;
-  if (statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) return std::nullopt;
-  return identityFrom(info);
+  const auto facts = factsOf(fd, "", AT_EMPTY_PATH);
+  if (!facts || !facts->regular) return std::nullopt;
+  return facts->identity;
 }
 
 // The regular file of this user under `name` of the directory `directory`
 // (a descriptor, or AT_FDCWD for a full path); links are not followed.
 std::optional<FileIdentity> ownFileAt(int directory, const char* name) {
-  struct statx info;
-  if (statx(directory, name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &info) != 0 ||
-      info.stx_uid != geteuid()) {
-    return std::nullopt;
-  }
-  return identityFrom(info);
+  const auto facts = factsOf(directory, name, 0);
+  if (!facts || !facts->regular || facts->owner != geteuid()) return std::nullopt;
+  return facts->identity;
 }
 
 std::optional<FileIdentity> ownFileAt(const fs::path& path) { return ownFileAt(AT_FDCWD, path.c_str()); }
