@@ -231,8 +231,8 @@ void enterFileName(EntryMode mode, const std::string& name) {
     }
     loadFile();
     finish();
-    // Only a session that holds the file alone may take what is left
-    // beside it for what an ended session left.
+    // What ended runs left beside the file goes when a session takes it
+    // up, not on each reload of a file it holds.
     if (claim == cardfile::ClaimOutcome::Taken) cardfile::removeLeftUtilityFiles();
     return;
   }
