@@ -27,11 +27,11 @@ class NewCards {
 // Writes the card file `name` (a full DOS name that names no file yet):
 // the design's header, then the cards in the order of the file's type,
 // where of cards with equal keys the later one stays, as the sort keeps
-// them. The file is written as its utility file (the name with ".$$$"),
-// flushed to disk and only then renamed; on every failure the utility file
-// goes again. The new file becomes cardfile::cardFile (closed), claimed
-// by this session before it takes its name. Gives the number of cards
-// written.
+// them. The file is written as its utility file (the name with ".$$$",
+// or another free name), flushed to disk and only then renamed; a failure
+// ends with a fatal error, whose way out removes the utility file. The new
+// file becomes cardfile::cardFile (closed), claimed by this session before
+// it takes its name. Gives the number of cards written.
 std::int32_t createCardFile(const std::string& name, const cardfile::HeaderDesign& design, const NewCards& cards);
 
 }  // namespace exchange
