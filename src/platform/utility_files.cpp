@@ -42,7 +42,7 @@ constexpr int RecordNameTries = 16;
 // ---- Identities ----
 
 struct FileFacts {
-  FileIdentity identity;
+  UtilityIdentity identity;
   bool regular = false;
   uid_t owner = 0;
 };
@@ -69,7 +69,7 @@ std::optional<FileFacts> factsOf(int directory, const char* name, int flags) {
 }
 
 // The regular file open as `fd`.
-std::optional<FileIdentity> identityOf(int fd) {
+std::optional<UtilityIdentity> identityOf(int fd) {
   const auto facts = factsOf(fd, "", AT_EMPTY_PATH);
   if (!facts || !facts->regular) return std::nullopt;
   return facts->identity;
@@ -77,13 +77,13 @@ std::optional<FileIdentity> identityOf(int fd) {
 
 // The regular file of this user under `name` of the directory `directory`
 // (a descriptor, or AT_FDCWD for a full path); links are not followed.
-std::optional<FileIdentity> ownFileAt(int directory, const char* name) {
+std::optional<UtilityIdentity> ownFileAt(int directory, const char* name) {
   const auto facts = factsOf(directory, name, 0);
   if (!facts || !facts->regular || facts->owner != geteuid()) return std::nullopt;
   return facts->identity;
 }
 
-std::optional<FileIdentity> ownFileAt(const fs::path& path) { return ownFileAt(AT_FDCWD, path.c_str()); }
+std::optional<UtilityIdentity> ownFileAt(const fs::path& path) { return ownFileAt(AT_FDCWD, path.c_str()); }
 
 // ---- Making a file that has its name only once it is known ----
 
@@ -170,7 +170,7 @@ RunRecord* recordIn(const fs::path& directory) {
   return &dosState.runRecords.back();
 }
 
-void addLine(RunRecord* record, char change, const FileIdentity& identity, const fs::path& path) {
+void addLine(RunRecord* record, char change, const UtilityIdentity& identity, const fs::path& path) {
   if (record == nullptr || !record->writable) return;
   const std::string line = std::string(1, change) + ' ' + std::to_string(identity.device) + ' ' +
                            std::to_string(identity.inode) + ' ' + std::to_string(identity.bornNs) + ' ' +
@@ -180,10 +180,10 @@ void addLine(RunRecord* record, char change, const FileIdentity& identity, const
 
 // A file about to have the name `path`, or no longer having it, in the
 // record of the name's directory.
-void recordNamed(const FileIdentity& identity, const fs::path& path) {
+void recordNamed(const UtilityIdentity& identity, const fs::path& path) {
   addLine(recordIn(path.parent_path()), Named, identity, path);
 }
-void recordUnnamed(const FileIdentity& identity, const fs::path& path) {
+void recordUnnamed(const UtilityIdentity& identity, const fs::path& path) {
   addLine(existingRecordIn(path.parent_path()), Unnamed, identity, path);
 }
 
@@ -217,7 +217,7 @@ void dropRecordIfUnused(const fs::path& directory) {
 
 using NoteList = std::vector<UtilityNote>;
 
-NoteList::iterator noteWithIdentity(const FileIdentity& identity) {
+NoteList::iterator noteWithIdentity(const UtilityIdentity& identity) {
   auto& notes = dosState.utilityFiles;
   return std::find_if(notes.begin(), notes.end(), [&](const UtilityNote& note) { return note.identity == identity; });
 }
@@ -281,7 +281,7 @@ std::string alternativeTo(const std::string& wanted) {
 
 // ---- Ended runs ----
 
-using Entry = std::tuple<std::string, FileIdentity>;  // a name and the file under it
+using Entry = std::tuple<std::string, UtilityIdentity>;  // a name and the file under it
 
 bool isPlainName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
@@ -303,7 +303,7 @@ bool parseLine(std::string_view line, char& change, Entry& entry) {
     line.remove_prefix(i < 4 ? space + 1 : line.size());
   }
   std::uint64_t born = 0;
-  FileIdentity& identity = std::get<1>(entry);
+  UtilityIdentity& identity = std::get<1>(entry);
   if (fields[0].size() != 1 || (fields[0][0] != Named && fields[0][0] != Unnamed) ||
       !readNumber(fields[1], identity.device) || !readNumber(fields[2], identity.inode) ||
       !readNumber(fields[3], born) || !isPlainName(fields[4]) || fields[4].find(' ') != std::string_view::npos) {
@@ -431,7 +431,7 @@ bool replaceUtilityFile(const std::string& from, const std::string& to) {
   const auto moved = noteAt(*fromPath);
   const auto replaced = noteAt(*toPath);
   if (moved == notes.end() || replaced == notes.end() || moved == replaced) return false;
-  const FileIdentity movedIdentity = moved->identity;
+  const UtilityIdentity movedIdentity = moved->identity;
   recordNamed(movedIdentity, *toPath);
   if (std::rename(fromPath->c_str(), toPath->c_str()) != 0) {
     recordUnnamed(movedIdentity, *toPath);
