@@ -47,6 +47,7 @@ resize 80 24
 wait_until "the list at 80 x 24" bash -c "[ \$(tmux -L $SOCKET capture-pane -p -t $SESSION | wc -l) = 24 ] && tmux -L $SOCKET capture-pane -p -t $SESSION | grep -qF ' 14464   Ann '"
 expect_filled 80 24 14464
 resize 80 25
+wait_until "the list at 80 x 25" bash -c "[ \$(tmux -L $SOCKET capture-pane -p -t $SESSION | wc -l) = 25 ] && tmux -L $SOCKET capture-pane -p -t $SESSION | grep -qF ' 14465   Ann '"
 
 keys Enter
 wait_for "Card: 14442"
