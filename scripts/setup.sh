@@ -18,6 +18,9 @@ have cmake || need+=(cmake)
 have ninja || need+=(ninja-build)
 have_pkg libcsv-dev || need+=(libcsv-dev)
 have_pkg nlohmann-json3-dev || need+=(nlohmann-json3-dev)
+# Unicode text: normalisation, transliteration and character sets (ICU)
+have_pkg libicu-dev || need+=(libicu-dev)
+have pkg-config || need+=(pkg-config)
 
 if $tests; then
   have_pkg libgtest-dev || need+=(libgtest-dev)
