@@ -53,6 +53,7 @@ class CsvReader {
     // A long value grows the buffer a block at a time: big blocks keep that linear.
     csv_set_blk_size(&parser_, ParserBlockBytes);
     csv_set_space_func(&parser_, isNoSpace);
+    table_.inputOffset = csvInputOffset;
   }
   ~CsvReader() { csv_free(&parser_); }
   CsvReader(const CsvReader&) = delete;
@@ -175,5 +176,15 @@ void CsvWriter::begin(std::string& out) {
 void CsvWriter::card(std::string& out, const CardValues& card) { appendRecord(out, card.values); }
 
 Table readCsv(std::string_view input) { return CsvReader(input).read(); }
+
+std::size_t csvInputOffset(std::string_view input, std::size_t valueOffset, std::size_t index) {
+  std::size_t at = valueOffset;
+  const bool quoted = at < input.size() && input[at] == '"';
+  if (quoted) ++at;
+  for (std::size_t taken = 0; taken < index && at < input.size(); ++taken) {
+    at += quoted && input[at] == '"' ? 2 : 1;  // a doubled quote is one
+  }
+  return at;
+}
 
 }  // namespace exchange

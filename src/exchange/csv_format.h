@@ -27,4 +27,8 @@ class CsvWriter final : public CardWriter {
 // InputError.
 Table readCsv(std::string_view input);
 
+// The place in the input of the byte `index` of the value that starts at
+// `valueOffset` (its opening quote, if quoted).
+std::size_t csvInputOffset(std::string_view input, std::size_t valueOffset, std::size_t index);
+
 }  // namespace exchange

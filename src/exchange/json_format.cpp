@@ -59,7 +59,7 @@ struct RawCard {
 // may come before "columns".
 class TableEvents final : public nlohmann::json_sax<Json> {
  public:
-  TableEvents(std::string_view input) : input_(input), reached_(input.data()) {}
+  TableEvents(std::string_view input) : input_(input), reached_(input.data()) { table_.inputOffset = jsonInputOffset; }
 
   const char** reachedSlot() { return &reached_; }
 
@@ -241,6 +241,34 @@ class TableEvents final : public nlohmann::json_sax<Json> {
   std::vector<RawCard> cards_;
 };
 
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The code point of "\uXXXX" at `at`, or none.
+std::optional<char32_t> escapedUnit(std::string_view input, std::size_t at) {
+  if (input.substr(at, 2) != "\\u" || at + 6 > input.size()) return std::nullopt;
+  char32_t unit = 0;
+  for (std::size_t i = at + 2; i < at + 6; ++i) {
+    const int digit = hexValue(input[i]);
+    if (digit < 0) return std::nullopt;
+    unit = unit * 16 + static_cast<char32_t>(digit);
+  }
+  return unit;
+}
+
+// An escape at `at`: how many input bytes it takes and how many UTF-8
+// bytes it stands for.
+std::pair<std::size_t, std::size_t> escapeAt(std::string_view input, std::size_t at) {
+  const std::optional<char32_t> unit = escapedUnit(input, at);
+  if (!unit) return {2, 1};
+  if (*unit >= 0xD800 && *unit < 0xDC00 && escapedUnit(input, at + 6)) return {12, 4};  // a surrogate pair
+  return {6, *unit < 0x80 ? 1u : *unit < 0x800 ? 2u : 3u};
+}
+
 }  // namespace
 
 void JsonWriter::begin(std::string& out) {
@@ -268,6 +296,22 @@ void JsonWriter::card(std::string& out, const CardValues& card) {
 }
 
 void JsonWriter::end(std::string& out) { out += firstCard_ ? "]\n}\n" : "\n  ]\n}\n"; }
+
+std::size_t jsonInputOffset(std::string_view input, std::size_t valueOffset, std::size_t index) {
+  std::size_t at = valueOffset + 1;  // past the opening quote
+  for (std::size_t taken = 0; taken < index && at < input.size();) {
+    if (input[at] != '\\') {
+      ++at;
+      ++taken;
+      continue;
+    }
+    const auto [length, bytes] = escapeAt(input, at);
+    if (taken + bytes > index) break;  // within the character of the escape: the escape
+    at += length;
+    taken += bytes;
+  }
+  return at;
+}
 
 Table readJson(std::string_view input) {
   TableEvents events(input);

@@ -33,4 +33,8 @@ class JsonWriter final : public CardWriter {
 // name no other; every value is a string. Throws InputError.
 Table readJson(std::string_view input);
 
+// The place in the input of the byte `index` of the string whose opening
+// quote is at `valueOffset`: an escape counts as the bytes it stands for.
+std::size_t jsonInputOffset(std::string_view input, std::size_t valueOffset, std::size_t index);
+
 }  // namespace exchange

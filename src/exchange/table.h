@@ -35,17 +35,31 @@ struct Row {
   std::vector<Cell> cells;  // one per column
 };
 
+// Where the byte `index` of a value's text lies in the input, the value
+// starting at `valueOffset`: each reader counts its own quotes and escapes.
+using InputOffsetOf = std::size_t (*)(std::string_view input, std::size_t valueOffset, std::size_t index);
+
 struct Table {
   std::vector<Cell> columns;
   std::vector<Row> rows;
   std::optional<Cell> fileType;  // the file type a JSON file names
   TextStore texts;
+  InputOffsetOf inputOffset = nullptr;
 };
 
 // A fault of the input, thrown by the readers and by the making of cards.
 struct InputError {
   std::size_t offset;
   std::string message;
+};
+
+// The faults of many values, thrown once all are known, so that a user
+// can mend them in one go: the first few, how many there are, and advice
+// on them.
+struct InputFaults {
+  std::vector<InputError> listed;  // in the order of the input
+  std::size_t count = 0;
+  std::vector<std::string> advice;
 };
 
 struct TextPosition {

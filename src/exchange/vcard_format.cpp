@@ -12,70 +12,7 @@ namespace exchange {
 
 namespace {
 
-using Property = VCardWriter::Property;
-
 constexpr std::size_t FoldOctets = 75;
-
-// The words of a label in lower case; "e-mail" is one word.
-std::vector<std::string> labelWords(std::string_view label) {
-  std::vector<std::string> words(1);
-  for (std::size_t i = 0; i < label.size(); ++i) {
-    const auto c = static_cast<unsigned char>(label[i]);
-    if (c == '-' && words.back() == "e") continue;
-    if (std::isalpha(c) || c >= 0x80) {
-      words.back() += static_cast<char>(std::tolower(c));
-    } else if (!words.back().empty()) {
-      words.emplace_back();
-    }
-  }
-  return words;
-}
-
-struct LabelMeaning {
-  Property property = Property::Note;
-  std::vector<std::string_view> types;
-};
-
-LabelMeaning meaningOf(std::string_view label) {
-  const std::vector<std::string> words = labelWords(label);
-  const auto has = [&](std::initializer_list<std::string_view> wanted) {
-    return std::any_of(words.begin(), words.end(), [&](const std::string& word) {
-      return std::find(wanted.begin(), wanted.end(), word) != wanted.end();
-    });
-  };
-  const bool phoneWord = std::any_of(words.begin(), words.end(), [](const std::string& word) {
-    return word.find("phone") != std::string::npos;
-  });
-  LabelMeaning meaning;
-  if (has({"email"})) {
-    meaning.property = Property::Email;
-  } else if (has({"address", "addr"})) {
-    meaning.property = Property::Adr;
-  } else if (has({"mail"})) {
-    meaning.property = Property::Email;
-  } else if (has({"fax"})) {
-    meaning.property = Property::Tel;
-  } else if (phoneWord || has({"tel", "mobile", "cell"})) {
-    meaning.property = Property::Tel;
-  } else {
-    return meaning;
-  }
-  if (has({"home"})) meaning.types.push_back("home");
-  if (has({"work", "business", "bus", "office"})) meaning.types.push_back("work");
-  if (meaning.property == Property::Tel && has({"fax"})) meaning.types.push_back("fax");
-  if (meaning.property == Property::Tel && has({"mobile", "cell"})) meaning.types.push_back("cell");
-  return meaning;
-}
-
-std::string typeParameter(const std::vector<std::string_view>& types) {
-  if (types.empty()) return {};
-  std::string parameter = ";TYPE=";
-  for (std::size_t i = 0; i < types.size(); ++i) {
-    if (i > 0) parameter += ',';
-    parameter += types[i];
-  }
-  return parameter;
-}
 
 // A text value: backslash, comma, semicolon and line break escaped.
 void appendEscaped(std::string& out, std::string_view text) {
@@ -147,19 +84,7 @@ std::string structuredName(const cardfile::NameParts& parts) {
 
 }  // namespace
 
-VCardWriter::VCardWriter(const ExportLayout& layout) : layout_(layout) {
-  const std::vector<Column>& columns = layout.columns;
-  for (int first = 1; first < static_cast<int>(columns.size());) {
-    int last = first;
-    while (last + 1 < static_cast<int>(columns.size()) && columns[last + 1].groupStart == columns[first].groupStart) {
-      ++last;
-    }
-    const Column& head = columns[columns[first].groupStart];
-    const LabelMeaning meaning = meaningOf(head.label);
-    groups_.push_back({first, last, meaning.property, typeParameter(meaning.types), head.name + ": "});
-    first = last + 1;
-  }
-}
+VCardWriter::VCardWriter(const ExportLayout& layout) : layout_(layout), groups_(lineGroups(layout.columns)) {}
 
 void VCardWriter::card(std::string& out, const CardValues& card) {
   const std::span<const std::string> values = card.values;
@@ -170,13 +95,13 @@ void VCardWriter::card(std::string& out, const CardValues& card) {
   if (layout_.fileType == static_cast<std::uint8_t>(cardfile::FileType::Name)) {
     if (const auto parts = cardfile::nameParts(card.firstLine)) appendFolded(out, structuredName(*parts));
   }
-  for (const Group& group : groups_) {
+  for (const LineGroup& group : groups_) {
     const std::span<const std::string> lines = values.subspan(group.first, group.last - group.first + 1);
-    if (group.property == Property::Tel || group.property == Property::Email) {
-      const char* name = group.property == Property::Tel ? "TEL" : "EMAIL";
+    if (group.meaning == LineMeaning::Phone || group.meaning == LineMeaning::Email) {
+      const char* name = group.meaning == LineMeaning::Phone ? "TEL" : "EMAIL";
       for (const std::string& value : lines) {
         if (value.empty()) continue;
-        line = name + group.parameters + ":";
+        line = name + typeParameter(group.types) + ":";
         appendEscaped(line, value);
         appendFolded(out, line);
       }
@@ -184,13 +109,13 @@ void VCardWriter::card(std::string& out, const CardValues& card) {
     }
     const std::string text = joinedLines(lines);
     if (text.empty()) continue;
-    if (group.property == Property::Adr) {
-      line = "ADR" + group.parameters + ":;;";
+    if (group.meaning == LineMeaning::Address) {
+      line = "ADR" + typeParameter(group.types) + ":;;";
       appendEscaped(line, text);
       line += ";;;;";
     } else {
       line = "NOTE:";
-      appendEscaped(line, group.label + text);
+      appendEscaped(line, group.name + ": " + text);
     }
     appendFolded(out, line);
   }
