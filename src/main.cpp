@@ -119,6 +119,7 @@ int runSubcommand(const app::Subcommand& command, const std::vector<std::string>
   } else if (!outcome.message.empty()) {
     app::printError(outcome.message);
   }
+  for (const std::string& line : outcome.details) app::printError(line);
   return outcome.status;
 }
 

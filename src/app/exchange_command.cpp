@@ -23,8 +23,12 @@ const OptionSpec ExportOptions[] = {
     {"--output", Kind::Value, {}},
 };
 const OptionSpec ImportOptions[] = {
-    {"--format", Kind::Value, {"csv", "json"}},
+    {"--format", Kind::Value, {"csv", "json", "vcard"}},
     {"--type", Kind::Value, {"subject", "modified", "name", "basic"}},
+    {"--map", Kind::Repeated, {}},
+    {"--ignore-unknown", Kind::Flag, {}},
+    {"--transliterate", Kind::Flag, {}},
+    {"--dry-run", Kind::Flag, {}},
 };
 
 std::span<const OptionSpec> optionsOf(Command command) {
@@ -37,15 +41,23 @@ bool takesFormat(Command command, std::string_view format) {
   return std::find(formats.begin(), formats.end(), format) != formats.end();
 }
 
-// The format a file's name suggests: ".json" JSON, ".vcf" vCard, any
-// other CSV.
+struct FormatOfExtension {
+  std::string_view extension;
+  std::string_view format;
+};
+
+constexpr FormatOfExtension FormatsOfExtensions[] = {
+    {".csv", "csv"}, {".json", "json"}, {".vcf", "vcard"}, {".vcard", "vcard"}};
+
+// The format a file's name says, or none.
 std::string formatOfFileName(const std::string& file) {
   std::string extension = std::filesystem::path(file).extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (extension == ".json") return "json";
-  if (extension == ".vcf") return "vcard";
-  return "csv";
+  for (const FormatOfExtension& entry : FormatsOfExtensions) {
+    if (entry.extension == extension) return std::string(entry.format);
+  }
+  return {};
 }
 
 std::variant<ExchangeRequest, std::string> requestOf(Command command, std::string_view word,
@@ -64,10 +76,16 @@ std::variant<ExchangeRequest, std::string> requestOf(Command command, std::strin
   if (command == Command::Import) request.file = taken.operands[1];
   request.output = taken.value("--output");
   request.type = taken.value("--type");
+  request.maps = taken.values("--map");
+  request.ignoreUnknown = taken.given("--ignore-unknown");
+  request.transliterate = taken.given("--transliterate");
+  request.dryRun = taken.given("--dry-run");
   if (const std::optional<std::string> format = taken.value("--format")) {
     request.format = *format;
+  } else if (command == Command::Import) {
+    request.format = formatOfFileName(request.file);  // none: the content says
   } else {
-    const std::string named = formatOfFileName(command == Command::Import ? request.file : request.output.value_or(""));
+    const std::string named = formatOfFileName(request.output.value_or(""));
     if (takesFormat(command, named)) request.format = named;
   }
   return request;

@@ -18,11 +18,17 @@ struct ExchangeRequest {
   enum class Command { Export, Import };
   Command command = Command::Export;
   std::string name;                   // the card file, named as on Everdeck's command line
-  std::string file;                   // import: the CSV or JSON file ("-": standard input)
+  std::string file;                   // import: the CSV, JSON or vCard file ("-": standard input)
   std::optional<std::string> output;  // export: the file to write ("-" or none: standard output)
-  std::string format = "csv";         // csv, json or (export) vcard; by default as the file's
-                                      // name ends (.json, .vcf), else csv
+  std::string format = "csv";         // csv, json or vcard; by default as the file's name ends
+                                      // (.csv, .json, .vcf, .vcard); else export writes csv and
+                                      // import goes by the content (empty)
   std::optional<std::string> type;    // import: subject, modified, name or basic
+  // import only:
+  std::vector<std::string> maps;  // --map LINE=COLUMN[+COLUMN...], as given
+  bool ignoreUnknown = false;     // --ignore-unknown
+  bool transliterate = false;     // --transliterate
+  bool dryRun = false;            // --dry-run
 };
 
 // The request of the arguments (the command word first), or what is wrong

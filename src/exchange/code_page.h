@@ -1,9 +1,9 @@
-// Card text, in code page 437, to and from UTF-8, through the one table of
-// the code page (platform/terminal/cp437.h): each byte is the character the
-// screen shows for it, so the control codes 0x01 to 0x1F are their symbols.
+// Card text, in code page 437, in UTF-8, through the one table of the code
+// page (platform/terminal/cp437.h): each byte is the character the screen
+// shows for it, so the control codes 0x01 to 0x1F are their symbols. The
+// other way is platform/cp437_conversion.h.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,10 +13,5 @@ void appendAsUtf8(std::string& out, std::string_view cardText);
 
 // Whether `utf8` holds printable ASCII alone, which reads the same in both.
 bool isPlainText(std::string_view utf8);
-
-// `utf8` in code page 437, into `out` (replacing what it held). Nothing on
-// success; otherwise why not: invalid UTF-8, or a character the code page
-// lacks (a control character among them).
-std::optional<std::string> convertToCardText(std::string_view utf8, std::string& out);
 
 }  // namespace exchange

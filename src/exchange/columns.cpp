@@ -5,6 +5,7 @@
 #include <set>
 
 #include "exchange/code_page.h"
+#include "platform/text_matching.h"
 
 namespace exchange {
 
@@ -67,6 +68,27 @@ std::vector<Column> cardColumns(const cardfile::CardOutline& outline, std::span<
     columns.push_back({names.next(base), label, groupStart});
   }
   return columns;
+}
+
+}  // namespace exchange
+
+namespace exchange {
+
+std::string columnKey(std::string_view name) {
+  std::string text = platform::matchingForm(name);
+  // A number after the label names a later line of its group.
+  std::string_view base = text;
+  std::string_view number;
+  const std::size_t blank = base.rfind(' ');
+  if (blank != std::string_view::npos && blank + 1 < base.size() &&
+      base.substr(blank + 1).find_first_not_of("0123456789") == std::string_view::npos) {
+    number = base.substr(blank);
+    base = base.substr(0, blank);
+  }
+  if (platform::characterCount(base) <= cardfile::LabelWidth) return text;
+  std::string cut(platform::firstCharacters(base, cardfile::LabelWidth));
+  while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+  return cut + std::string(number);
 }
 
 }  // namespace exchange

@@ -10,6 +10,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cardfile/outline.h"
@@ -25,5 +26,11 @@ struct Column {
 // One column per card line, in outline order; `labels` holds the header's
 // label slots.
 std::vector<Column> cardColumns(const cardfile::CardOutline& outline, std::span<const std::uint8_t> labels);
+
+// What a column name (UTF-8) is matched by: without regard to case and to
+// blanks, and a name longer than a label as the label it was cut to
+// ("Telephone Number" and "Telephone Num", "Telephone Number 2" and
+// "Telephone Num 2").
+std::string columnKey(std::string_view name);
 
 }  // namespace exchange

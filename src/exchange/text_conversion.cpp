@@ -103,11 +103,13 @@ void TextConversion::convertTable(Table& table, std::string_view input, const st
       return table.inputOffset != nullptr ? table.inputOffset(input, cell.offset, index) : cell.offset;
     };
   };
-  for (Cell& column : table.columns) convert(column, table.texts, LineBreaks::Refused, placeOf(column));
+  const auto skipped = [&](std::size_t column) { return column < skippedColumns.size() && skippedColumns[column]; };
+  for (std::size_t c = 0; c < table.columns.size(); ++c) {
+    if (!skipped(c)) convert(table.columns[c], table.texts, LineBreaks::Refused, placeOf(table.columns[c]));
+  }
   for (Row& row : table.rows) {
     for (std::size_t c = 0; c < row.cells.size(); ++c) {
-      if (c < skippedColumns.size() && skippedColumns[c]) continue;
-      convert(row.cells[c], table.texts, LineBreaks::Refused, placeOf(row.cells[c]));
+      if (!skipped(c)) convert(row.cells[c], table.texts, LineBreaks::Refused, placeOf(row.cells[c]));
     }
   }
 }

@@ -46,15 +46,16 @@ cmp NAMES.BAK before.edk || fail "the backup is not the version before the impor
 printf 'Name\r\nJos\xe9\r\n' >bad.csv
 run import other bad.csv
 [ "$status" = 1 ] && [ -z "$out" ] || fail "bad input: status $status, out: $out"
-[ "$err" = "everdeck: bad.csv, line 2, column 1: invalid UTF-8" ] || fail "bad input: $err"
+[ "$err" = "everdeck: bad.csv, line 2, column 4: invalid UTF-8
+everdeck: the file is not all UTF-8: convert it first (for one, iconv -f WINDOWS-1252 -t UTF-8)" ] || fail "bad input: $err"
 [ ! -e OTHER.EDK ] || fail "a card file was made of bad input"
 run export nothing
 [ "$status" = 3 ] && [ "$err" = "everdeck: cannot open the card file C:\\NOTHING.EDK" ] || fail "no file: $status $err"
 run export
 [ "$status" = 2 ] || fail "export without a name: status $status"
 [[ "$err" == "everdeck: export: needs one card file"$'\n'"Usage: everdeck "* ]] || fail "usage: $err"
-run import names names.vcf --format vcard
-[ "$status" = 2 ] && [[ "$err" == "everdeck: import: --format takes csv, json, not 'vcard'"* ]] || fail "$err"
+run import names names.vcf --format xml
+[ "$status" = 2 ] && [[ "$err" == "everdeck: import: --format takes csv, json, vcard, not 'xml'"* ]] || fail "$err"
 # Memory that runs out is status 5 with the program's message (not under
 # the sanitizers, which need the address space for themselves).
 if ! grep -q __asan_init "$EVERDECK"; then

@@ -160,9 +160,12 @@ TEST(ExchangeImport, BadInputChangesNoFile) {
   const std::string fiftyOne(51, 'x');
   const Case cases[] = {
       {"new", "in.csv", "Name\r\nAnn \xE4\xB8\xAD\r\n",
-       "in.csv, line 2, column 1: the character \"\xE4\xB8\xAD\" (U+4E2D) is not in code page 437"},
-      {"new", "in.csv", "Name\r\n\"a\tb\"\r\n", "in.csv, line 2, column 1: the control character U+0009 cannot be on a card"},
-      {"new", "in.csv", "Name\r\nJos\xE9\r\n", "in.csv, line 2, column 1: invalid UTF-8"},
+       "in.csv, line 2, column 5: the character \"\xE4\xB8\xAD\" (U+4E2D) is not in code page 437"},
+      {"new", "in.csv", "Name\r\n\"a\tb\"\r\n", "in.csv, line 2, column 3: the control character U+0009 cannot be on a card"},
+      {"new", "in.csv", "Name\r\nJos\xE9\r\n", "in.csv, line 2, column 4: invalid UTF-8"},
+      {"new", "in.csv", "Name\r\n\"\"\"Jo\"\"\xE9\"\r\n", "in.csv, line 2, column 8: invalid UTF-8"},
+      {"new", "in.json", "{\"columns\": [\"N\"], \"cards\": [{\"N\": \"\\u00e9\\\"\\u0141x\"}]}",
+       "in.json, line 1, column 45: the character \"\xC5\x81\" (U+0141) is not in code page 437"},
       {"new", "in.csv", "N\xC3\xA1me,Phone\r\nAnn," + fiftyOne + "\r\n",
        "in.csv, line 2, column 5: the value is 51 characters long; a card line holds 50"},
       {"books", "in.csv", "Title,Year\r\nWar and Peace,1869\r\n" + std::string(37, 'y') + ",1\r\n",
@@ -447,7 +450,9 @@ TEST(ExchangeCommand, Arguments) {
       {{"export"}, "export: needs one card file"},
       {{"import", "phone"}, "import: needs a card file and the file to import"},
       {{"export", "phone", "--type", "name"}, "export: unknown option '--type'"},
-      {{"import", "phone", "a.csv", "--format", "vcard"}, "import: --format takes csv, json, not 'vcard'"},
+      {{"import", "phone", "a.csv", "--format", "xml"}, "import: --format takes csv, json, vcard, not 'xml'"},
+      {{"import", "phone", "a.csv", "--dry-run=yes"}, "import: --dry-run takes no value"},
+      {{"import", "phone", "a.csv", "--map"}, "import: --map needs a value"},
       {{"export", "phone", "--output"}, "export: --output needs a value"},
   };
   for (const Case& c : cases) {
@@ -460,7 +465,13 @@ TEST(ExchangeCommand, Arguments) {
     return std::get<app::ExchangeRequest>(app::parseExchangeCommand(arguments));
   };
   EXPECT_EQ(request({"import", "phone", "cards.JSON"}).format, "json");
-  EXPECT_EQ(request({"import", "phone", "cards.vcf"}).format, "csv");
+  EXPECT_EQ(request({"import", "phone", "cards.vcf"}).format, "vcard");
+  EXPECT_EQ(request({"import", "phone", "cards.vCard"}).format, "vcard");
+  EXPECT_EQ(request({"import", "phone", "cards.txt"}).format, "");  // the content says
+  const auto mapped = request({"import", "phone", "a.csv", "--map", "Name=1+2", "--map=Notes=3", "--dry-run"});
+  EXPECT_EQ(mapped.maps, (std::vector<std::string>{"Name=1+2", "Notes=3"}));
+  EXPECT_TRUE(mapped.dryRun);
+  EXPECT_FALSE(mapped.transliterate);
   EXPECT_EQ(request({"export", "phone", "--output", "phone.vcf"}).format, "vcard");
   EXPECT_EQ(request({"export", "phone", "--output", "phone.vcf", "--format", "csv"}).format, "csv");
   EXPECT_EQ(request({"export", "--", "-phone"}).name, "-phone");
