@@ -121,7 +121,7 @@ class CardFiller {
     }
     for (const ContactAddress& address : contact.addresses) this->address(address);
     for (const ContactDetail& detail : contact.details) {
-      if (organizationNamed && &detail == organization) continue;
+      if (&detail == organization && (organizationNamed || namesTheCard(detail))) continue;
       this->detail(detail);
     }
     for (const Note& note : notes_) {
@@ -177,6 +177,12 @@ class CardFiller {
     lines_[0] = kept(text, offset);
     taken_[0] = true;
     return organizationNamed;
+  }
+
+  // An organisation that is the card's first line already ("The
+  // Tidewater Trust" as FN and ORG).
+  bool namesTheCard(const ContactDetail& detail) const {
+    return detail.parts.size() == 1 && taken_[0] && lines_[0].text == detail.parts.front().text;
   }
 
   // Puts the lines, each wrapped, on free lines of the group, in order;
@@ -240,17 +246,17 @@ class CardFiller {
     toNotes(label, {number.value}, number.value.offset);
   }
 
-  // An address on the rows of its group: the post box, the extended
-  // address, the street's lines, "Town, Region Postcode", the country.
+  // An address on the rows of its group: the post box, the street's
+  // lines, the extended address (a flat, a suite), "Town, Region
+  // Postcode", the country.
   void address(const ContactAddress& address) {
     const auto& parts = address.parts;
     std::vector<Cell> rows;
-    for (const AddressPart part : {PoBox, Extended}) {
-      if (!isEmpty(parts[part])) rows.push_back(parts[part]);
-    }
+    if (!isEmpty(parts[PoBox])) rows.push_back(parts[PoBox]);
     if (!isEmpty(parts[Street])) {
       for (const Cell& line : linesOf(parts[Street])) rows.push_back(line);
     }
+    if (!isEmpty(parts[Extended])) rows.push_back(parts[Extended]);
     std::string town = joined({&parts[Locality], &parts[Region]}, ", ");
     if (!isEmpty(parts[PostalCode])) town += (town.empty() ? "" : " ") + std::string(parts[PostalCode].text);
     if (!town.empty()) {

@@ -56,6 +56,21 @@ std::size_t lineBreakAt(std::string_view text, std::size_t at) {
   return at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
 }
 
+
+std::string withLineBreaksShown(std::string_view text) {
+  std::string shown;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t lineBreak = lineBreakAt(text, i);
+    if (lineBreak == 0) {
+      shown += text[i++];
+    } else {
+      shown += "\\n";
+      i += lineBreak;
+    }
+  }
+  return shown;
+}
+
 }  // namespace
 
 void ValueNotes::add(std::size_t limit, ValueNote note) {
@@ -86,7 +101,7 @@ std::optional<TextConversion::Fault> TextConversion::convertText(Cell& cell, Tex
     converted_ += LineBreak;
     start = end + lineBreakAt(text, end);
   }
-  if (nearest) changed_.add(ListedChanges, {cell.offset, "\"" + std::string(text) + "\" is \"" + utf8Of(converted_) + "\""});
+  if (nearest) changed_.add(ListedChanges, {cell.offset, "\"" + withLineBreaksShown(text) + "\" is \"" + utf8Of(converted_) + "\""});
   cell.text = store.keep(converted_);
   return std::nullopt;
 }

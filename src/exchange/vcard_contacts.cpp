@@ -41,9 +41,15 @@ const VCardProperty* labelOf(const VCard& card, const VCardProperty& property) {
   return nullptr;
 }
 
+// "Other" says nothing the contact's own label would not.
 std::string_view withoutLabelMarks(std::string_view label) {
-  if (label.starts_with("_$!<") && label.ends_with(">!$_")) return label.substr(4, label.size() - 8);
-  return label;
+  if (label.starts_with("_$!<") && label.ends_with(">!$_")) label = label.substr(4, label.size() - 8);
+  return label == "Other" ? std::string_view() : label;
+}
+
+// A phone number written as a URI (4.0's VALUE=uri) without its "tel:".
+std::size_t uriSchemeLength(const VCardProperty& property) {
+  return property.name == "TEL" && property.value.starts_with("tel:") ? 4 : 0;
 }
 
 ContactTypes typesOf(const VCardProperty& property) {
@@ -85,8 +91,10 @@ class ContactReader {
   }
   Cell label(const VCardProperty& property) {
     const VCardProperty* label = labelOf(card_, property);
-    if (label == nullptr) return {};
-    return text(*label, withoutLabelMarks(label->value), label->valueOffset, LineBreaks::Refused);
+    if (label == nullptr || withoutLabelMarks(label->value).empty()) return {};
+    const std::string_view shown = withoutLabelMarks(label->value);
+    const std::size_t skipped = static_cast<std::size_t>(shown.data() - label->value.data());
+    return text(*label, shown, label->valueOffset + skipped, LineBreaks::Refused);
   }
 
   void take(const VCardProperty& property) {
@@ -101,7 +109,10 @@ class ContactReader {
       parts.prefix = component(property, 3, LineBreaks::Refused);
       parts.suffix = component(property, 4, LineBreaks::Refused);
     } else if (name == "TEL" || name == "EMAIL") {
-      ContactNumber number{typesOf(property), value(property, LineBreaks::Refused), label(property)};
+      const std::size_t scheme = uriSchemeLength(property);
+      const Cell written = text(property, std::string_view(property.value).substr(scheme), property.valueOffset + scheme,
+                                LineBreaks::Refused);
+      ContactNumber number{typesOf(property), written, label(property)};
       (name == "TEL" ? contact_.phones : contact_.emails).push_back(number);
     } else if (name == "ADR") {
       ContactAddress address{typesOf(property), {}, label(property)};
