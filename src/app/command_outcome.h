@@ -14,6 +14,6 @@ struct CommandOutcome {
   std::vector<std::string> details;  // more lines for standard error, after the message
 };
 
-inline CommandOutcome failure(int status, std::string message) { return {status, std::move(message)}; }
+inline CommandOutcome failure(int status, std::string message) { return {status, std::move(message), {}}; }
 
 }  // namespace app
