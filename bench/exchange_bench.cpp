@@ -1,7 +1,8 @@
 // export and import on the 30,000-card Name file, each paired in the same
 // iteration with a Unix command over the same data. The goals: export to
 // CSV 2x iconv from code page 437 to UTF-8 of the card file; import of the
-// 30,000 rows into a new Name file 3x sort of the rows.
+// 30,000 rows into a new Name file 3x sort of the rows; import of the same
+// cards as vCards 3x sort of the .vcf's lines.
 //
 //   build/everdeck_bench --benchmark_filter=Exchange
 #include <filesystem>
@@ -29,7 +30,22 @@ void exchange(support::Scenario& s, const Request& request) {
   if (outcome.status != 0) throw std::runtime_error(outcome.message);
 }
 
-Request exporting(const std::string& output) { return {Request::Command::Export, "cards", {}, output, "csv", {}}; }
+Request exporting(const std::string& output) {
+  Request request;
+  request.name = "cards";
+  request.output = output;
+  return request;
+}
+
+Request importing(const std::string& name, const std::string& file, const std::string& format) {
+  Request request;
+  request.command = Request::Command::Import;
+  request.name = name;
+  request.file = file;
+  request.format = format;
+  request.type = "name";
+  return request;
+}
 
 void writeLargeFile(const support::Scenario& s) {
   bench::writeFlushed(s, "CARDS.EDK", support::cardFileBytes(support::defaultDesign(), bench::largeFileCards()));
@@ -53,18 +69,36 @@ void BM_Exchange_ImportIntoNewFile(benchmark::State& state) {
   PairedTimes times(state);
   writeLargeFile(s);
   exchange(s, exporting("ROWS.CSV"));
-  const Request importing{Request::Command::Import, "new", "ROWS.CSV", {}, "csv", "name"};
+  const Request request = importing("new", "ROWS.CSV", "csv");
   for (auto _ : state) {
     // The session keeps a hold on the file it made until its drives start
     // afresh; let go of it first, so that freeing the last iteration's file
     // falls outside the timed stretch, as it never falls into a real import.
     platform::dos::initDrives(s.directory(), "");
     std::filesystem::remove(s.directory() / "NEW.EDK");
-    times.program([&] { exchange(s, importing); });
+    times.program([&] { exchange(s, request); });
     times.anchor({"sort", pathOf(s, "ROWS.CSV")}, 0, {"LC_ALL=C"});
   }
   times.report();
 }
 BENCHMARK(BM_Exchange_ImportIntoNewFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+
+void BM_Exchange_ImportVCardsIntoNewFile(benchmark::State& state) {
+  support::Scenario s;
+  PairedTimes times(state);
+  writeLargeFile(s);
+  Request vcards = exporting("ROWS.VCF");
+  vcards.format = "vcard";
+  exchange(s, vcards);
+  const Request request = importing("new", "ROWS.VCF", "vcard");
+  for (auto _ : state) {
+    platform::dos::initDrives(s.directory(), "");
+    std::filesystem::remove(s.directory() / "NEW.EDK");
+    times.program([&] { exchange(s, request); });
+    times.anchor({"sort", pathOf(s, "ROWS.VCF")}, 0, {"LC_ALL=C"});
+  }
+  times.report();
+}
+BENCHMARK(BM_Exchange_ImportVCardsIntoNewFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 
 }  // namespace

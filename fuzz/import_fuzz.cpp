@@ -29,11 +29,20 @@ app::CommandOutcome run(const support::Scenario& s, app::ExchangeRequest request
 
 app::ExchangeRequest importing(const std::string& name, const std::string& file, const std::string& format,
                                std::optional<std::string> type) {
-  return {app::ExchangeRequest::Command::Import, name, file, {}, format, std::move(type)};
+  app::ExchangeRequest request;
+  request.command = app::ExchangeRequest::Command::Import;
+  request.name = name;
+  request.file = file;
+  request.format = format;
+  request.type = std::move(type);
+  return request;
 }
 
 app::ExchangeRequest exporting(const std::string& name, const std::string& output) {
-  return {app::ExchangeRequest::Command::Export, name, {}, output, "csv", {}};
+  app::ExchangeRequest request;
+  request.name = name;
+  request.output = output;
+  return request;
 }
 
 }  // namespace

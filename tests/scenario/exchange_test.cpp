@@ -30,7 +30,7 @@ class Exchange {
   app::CommandOutcome run(std::vector<std::string> arguments) {
     platform::setHost(&batch_);
     const auto parsed = app::parseExchangeCommand(arguments);
-    if (const auto* problem = std::get_if<std::string>(&parsed)) return {2, *problem};
+    if (const auto* problem = std::get_if<std::string>(&parsed)) return app::failure(2, *problem);
     return app::runExchangeCommand(std::get<app::ExchangeRequest>(parsed), {s.directory(), ""});
   }
 
