@@ -3,8 +3,10 @@
 #include <optional>
 
 #include "console/key_help.h"
+#include "console/notices.h"
 #include "console/screen.h"
 #include "console/screen_area.h"
+#include "platform/typed_text.h"
 #include "platform/video.h"
 
 namespace console {
@@ -14,6 +16,13 @@ KeyboardState keyboard;
 namespace {
 
 enum class Reader { Keys, Input };
+
+// A typed character the cards cannot hold: told at once where the key loop
+// shows notices, else at its next wait there.
+void tellUntypable() {
+  tellDone(platform::untypableNotice());
+  if (doneNotice.showable) showDoneNotice();
+}
 // What a read takes while the screen is hidden, besides the keys that leave.
 enum class WhileHidden { Nothing, Answers };
 
@@ -52,6 +61,10 @@ std::optional<Input> taken(KeyCode code, Reader reader, WhileHidden whileHidden)
     return std::nullopt;
   }
   if (code == Key::WindowResized && reader == Reader::Keys) return std::nullopt;
+  if (code == Key::UntypableCharacter) {  // told, never dropped unseen
+    tellUntypable();
+    return std::nullopt;
+  }
   return Input{code};
 }
 

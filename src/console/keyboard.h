@@ -1,5 +1,7 @@
 // The polling key reader. The codes it returns (scan code in the high byte,
-// character in the low byte) are named in platform/keys.h.
+// character in the low byte) are named in platform/keys.h. A typed
+// character the cards cannot hold (platform/typed_text.h) is no key: it
+// is told by a notice (notices.h) and the reader goes on.
 //
 // The mouse: a click on an item of the key-help line ("F1=help",
 // "Esc=quit") is that item's key to every reader; the other mouse actions

@@ -24,10 +24,14 @@ void showNotice(int row, int foreground, int background, std::string_view text) 
 
 DoneNotice doneNotice;
 
-void tellDone(std::string text) { doneNotice = {std::move(text), false}; }
+void tellDone(std::string text) {
+  doneNotice.text = std::move(text);
+  doneNotice.shown = false;
+}
 
 void showDoneNotice() {
   DoneNotice& notice = doneNotice;
+  notice.showable = true;
   if (notice.text.empty()) return;
   const std::string_view text = notice.text;
   writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, text.substr(0, MessageWidth));
@@ -38,6 +42,7 @@ void showDoneNotice() {
 }
 
 void clearDoneNotice() {
+  doneNotice.showable = false;
   if (!doneNotice.shown) return;
   blankMessageRow(screen.promptRow);
   if (doneNotice.text.size() > MessageWidth) blankMessageRow(screen.messageRow);

@@ -34,12 +34,14 @@ void showNotice(int row, int foreground, int background, std::string_view text);
 struct DoneNotice {
   std::string text;
   bool shown = false;
+  bool showable = false;  // the key loop waiting now shows notices
 };
 
 extern DoneNotice doneNotice;
 
 void tellDone(std::string text);
-// By a key loop, before it waits.
+// By a key loop, before it waits; a notice told while it waits (an
+// untypable character, keyboard.h) then shows at once.
 void showDoneNotice();
 // By a key loop, after the key came: blanks the rows the notice took.
 void clearDoneNotice();

@@ -16,6 +16,7 @@
 #include "console/prompt.h"
 #include "console/screen.h"
 #include "platform/dos.h"
+#include "platform/typed_text.h"
 #include "platform/video.h"
 #include "search/search.h"
 #include "app/leaving.h"
@@ -35,6 +36,7 @@ void resetProgramState() {
   app::appState = {};
   console::searchHighlight = {};
   console::doneNotice = {};
+  platform::typedText = {};
   console::leaving = {};
   cardform::cardView = {};
   search::searchSettings = {};

@@ -137,8 +137,13 @@ const Case cases[] = {
     {"box line", "\xE2\x94\x82"sv, {0x00B3}},
     {"sharp s", "\xC3\x9F"sv, {0x00E1}},
     {"house", "\xE2\x8C\x82"sv, {0x007F}},
-    {"euro, not in the code page", "\xE2\x82\xAC"sv, {}},
-    {"smiley stands for a control byte", "\xE2\x98\xBA"sv, {}},
+    // What the code page lacks comes in its nearest form; what has none,
+    // or would be a control byte, is the untypable key, for its notice.
+    {"euro, as its letters", "\xE2\x82\xAC"sv, {0x1245, 0x1655, 0x1352}},
+    {"L with stroke", "\xC5\x81\xC3\xB3"sv, {0x264C, 0x00A2}},
+    {"Cyrillic", "\xD0\x9F"sv, {0x1950}},
+    {"emoji has no nearest form", "\xF0\x9F\x98\x80"sv, {0xFFFF}},
+    {"smiley stands for a control byte", "\xE2\x98\xBA"sv, {0xFFFF}},
     {"overlong slash", "\xC0\xAF" "a"sv, {0x1E61}},
     {"stray continuation byte", "\x80" "a"sv, {0x1E61}},
     {"alt with a UTF-8 character", "\x1b\xC3\xA9"sv, {0x0082}},
@@ -263,6 +268,11 @@ TEST(TerminalKeyDecoder, SecondPressAfterTheDoubleClickTimeIsAClick) {
   decoder.feed("\x1b[<0;7;3M", KeyDecoder::DoubleClickMs + 1);
   decoder.feed("\x1b[<0;7;3M", KeyDecoder::DoubleClickMs + 2);
   EXPECT_EQ(mouseReports(decoder), (std::vector<MouseReport>{{Click, 6, 2}, {Click, 6, 2}, {DoubleClick, 6, 2}}));
+
+// A paste of decomposed text: the letter and its accent in one read are
+// the letter the code page has.
+TEST(TerminalKeyDecoder, LetterAndCombiningAccentInOneRead) {
+  EXPECT_EQ(decodeWhole("e\xCC\x81x"sv), (Keys{0x0082, 0x2D78}));
 }
 
 TEST(TerminalKeyDecoder, SeveralKeysInOneRead) {

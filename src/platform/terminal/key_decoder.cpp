@@ -1,12 +1,16 @@
 #include "platform/terminal/key_decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <vector>
 
 #include "platform/keymap.h"
 #include "platform/keys.h"
+#include "platform/cp437_conversion.h"
 #include "platform/terminal/cp437.h"
+#include "platform/typed_text.h"
+#include "platform/utf8.h"
 
 namespace platform::terminal {
 
@@ -88,7 +92,7 @@ KeyCode withModifiers(KeyCode key, int parameter) {
 constexpr char Escape = '\x1b';
 constexpr std::size_t MaxSequenceLength = 32;
 
-enum class Outcome { Key, Swallowed, Incomplete };
+enum class Outcome { Key, Characters, Swallowed, Incomplete };
 
 using ButtonReport = KeyDecoder::ButtonReport;
 
@@ -96,13 +100,14 @@ struct Parsed {
   Outcome outcome;
   std::size_t length = 0;
   KeyCode key = 0;
-  ButtonReport mouse{};  // when key is Key::Mouse
+  ButtonReport mouse{};     // when key is Key::Mouse
+  std::string characters;  // Outcome::Characters: code page 437 bytes, one key each
 };
 
-Parsed keyOf(std::size_t length, KeyCode key) { return {Outcome::Key, length, key}; }
-Parsed mouseOf(std::size_t length, ButtonReport report) { return {Outcome::Key, length, Key::Mouse, report}; }
-Parsed swallowed(std::size_t length) { return {Outcome::Swallowed, length}; }
-Parsed incomplete() { return {Outcome::Incomplete}; }
+Parsed keyOf(std::size_t length, KeyCode key) { return {Outcome::Key, length, key, {}, {}}; }
+Parsed mouseOf(std::size_t length, ButtonReport report) { return {Outcome::Key, length, Key::Mouse, report, {}}; }
+Parsed swallowed(std::size_t length) { return {Outcome::Swallowed, length, 0, {}, {}}; }
+Parsed incomplete() { return {Outcome::Incomplete, 0, 0, {}, {}}; }
 
 bool isParameterByte(char c) { return c >= 0x30 && c <= 0x3F; }
 bool isIntermediateByte(char c) { return c >= 0x20 && c <= 0x2F; }
@@ -310,31 +315,58 @@ KeyCode controlKey(std::uint8_t byte) {
   return ctrlKey(static_cast<char>(byte | 0x40));
 }
 
-// A UTF-8 character; kept when code page 437 has it as a printable glyph.
-Parsed parseUtf8(std::string_view bytes, bool deadlinePassed) {
-  const auto lead = static_cast<std::uint8_t>(bytes[0]);
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length == 0 || lead > 0xF4) return swallowed(1);
-  char32_t codePoint = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i == bytes.size()) return unfinished(i, deadlinePassed);
-    const auto next = static_cast<std::uint8_t>(bytes[i]);
-    if ((next & 0xC0) != 0x80) return swallowed(i);
-    codePoint = codePoint << 6 | (next & 0x3F);
+// The key of a character of code page 437: a printable ASCII one as its
+// key of a US keyboard, any other one as the character alone.
+KeyCode typedKey(char c) {
+  const auto byte = static_cast<std::uint8_t>(c);
+  return byte >= 0x20 && byte < 0x7F ? characterKey(c) : byte;
+}
+
+// The length of the UTF-8 character at the start of `bytes` (which may be
+// cut short: its whole length), or 0 when it cannot start one.
+std::size_t utf8Length(std::uint8_t lead) {
+  if (lead < 0x80) return 1;
+  if (lead < 0xC2 || lead > 0xF4) return 0;
+  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+}
+
+// A combining accent (U+0300 to U+036F) starts with 0xCC or 0xCD.
+bool startsCombiningMark(std::string_view bytes) {
+  return !bytes.empty() && (static_cast<std::uint8_t>(bytes[0]) == 0xCC || static_cast<std::uint8_t>(bytes[0]) == 0xCD);
+}
+
+// Typed text: a character and the combining accents after it (as a paste
+// of decomposed text brings them), in code page 437, each character that
+// it lacks in its nearest form. One that has none, or only a control
+// symbol, is Key::UntypableCharacter.
+Parsed parseText(std::string_view bytes, bool deadlinePassed) {
+  std::size_t length = 0;
+  do {
+    const std::size_t size = utf8Length(static_cast<std::uint8_t>(bytes[length]));
+    if (size == 0) return swallowed(length + 1);
+    if (length + size > bytes.size()) return unfinished(bytes.size(), deadlinePassed);
+    if (platform::decodeUtf8(bytes.substr(length, size)).length == 0) return swallowed(length + size);
+    length += size;
+  } while (startsCombiningMark(bytes.substr(length)));
+  std::string characters;
+  const platform::Cp437Text text =
+      platform::toCp437(bytes.substr(0, length), platform::LackedCharacters::NearestForm, characters);
+  const bool symbol = std::any_of(characters.begin(), characters.end(),
+                                  [](char c) { return static_cast<std::uint8_t>(c) < 0x20; });
+  if (text.fault || symbol || characters.empty()) {
+    platform::typedText.lastUntypable = platform::decodeUtf8(bytes).codePoint;
+    return keyOf(length, Key::UntypableCharacter);
   }
-  constexpr std::array<char32_t, 5> smallestOfLength = {0, 0, 0x80, 0x800, 0x10000};
-  if (codePoint < smallestOfLength[length]) return swallowed(length);  // overlong
-  const auto byte = unicodeToCp437(codePoint);
-  if (!byte || *byte < 0x20) return swallowed(length);
-  return keyOf(length, *byte);
+  if (characters.size() == 1) return keyOf(length, typedKey(characters[0]));
+  return {Outcome::Characters, length, 0, {}, std::move(characters)};
 }
 
 Parsed parseKey(std::string_view bytes, bool deadlinePassed) {
   const auto first = static_cast<std::uint8_t>(bytes[0]);
   if (first == Escape) return parseEscape(bytes, deadlinePassed);
   if (first < 0x20 || first == 0x7F) return keyOf(1, controlKey(first));
-  if (first < 0x80) return keyOf(1, characterKey(static_cast<char>(first)));
-  return parseUtf8(bytes, deadlinePassed);
+  if (first < 0x80 && !startsCombiningMark(bytes.substr(1))) return keyOf(1, characterKey(static_cast<char>(first)));
+  return parseText(bytes, deadlinePassed);
 }
 
 constexpr std::array<std::string_view, 6> fallbackHelpLines = {
@@ -389,6 +421,7 @@ void KeyDecoder::decodePending(bool deadlinePassed) {
         deliver(parsed.key);
       }
     }
+    for (const char c : parsed.characters) deliver(typedKey(c));
     done += parsed.length;
   }
   pending_.erase(0, done);
