@@ -1,10 +1,12 @@
-// Imports arbitrary bytes as CSV or JSON, into a new card file or into an
-// existing one: every input either becomes a card file or is refused with
-// a message, never read or written outside its buffers. A new file must
-// export and import again; an existing file refused must keep its bytes;
-// every card file written holds whole records.
+// Imports arbitrary bytes as CSV, JSON or vCard, into a new card file or
+// into an existing one: every input either becomes a card file or is
+// refused with a message, never read or written outside its buffers. A
+// new file must export and import again; an existing file refused must
+// keep its bytes; every card file written holds whole records.
 // The first byte chooses JSON (0x01), the file type (0x06: subject,
-// modified, name, basic) and an existing file (0x08); the rest is the input.
+// modified, name, basic), an existing file (0x08), vCard (0x10, over
+// JSON) and nearest forms for what code page 437 lacks (0x20); the rest
+// is the input.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -28,13 +30,14 @@ app::CommandOutcome run(const support::Scenario& s, app::ExchangeRequest request
 }
 
 app::ExchangeRequest importing(const std::string& name, const std::string& file, const std::string& format,
-                               std::optional<std::string> type) {
+                               std::optional<std::string> type, bool transliterate = false) {
   app::ExchangeRequest request;
   request.command = app::ExchangeRequest::Command::Import;
   request.name = name;
   request.file = file;
   request.format = format;
   request.type = std::move(type);
+  request.transliterate = transliterate;
   return request;
 }
 
@@ -50,7 +53,8 @@ app::ExchangeRequest exporting(const std::string& name, const std::string& outpu
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::uint8_t choice = data[0];
-  const std::string format = choice & 0x01 ? "json" : "csv";
+  const std::string format = choice & 0x10 ? "vcard" : choice & 0x01 ? "json" : "csv";
+  const bool transliterate = choice & 0x20;
   const char* type = Types[(choice >> 1) & 0x03];
   const bool existing = choice & 0x08;
 
@@ -61,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (existing) s.writeFile("CARDS.EDK", cards);
   s.writeFile("IN", std::vector<std::uint8_t>(data + 1, data + size));
   const app::CommandOutcome imported =
-      run(s, importing("cards", "IN", format, existing ? std::nullopt : std::optional<std::string>(type)));
+      run(s, importing("cards", "IN", format, existing ? std::nullopt : std::optional<std::string>(type), transliterate));
   if (existing && imported.status != 0 && s.readFile("CARDS.EDK") != cards) std::abort();
   fuzz::checkWrittenCardFiles(s.directory(), {{s.directory() / "CARDS.EDK", cards}});
   if (existing || imported.status != 0) return 0;
