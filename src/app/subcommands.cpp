@@ -16,14 +16,28 @@ const Subcommand Subcommands[] = {
      "  export NAME    write every card of NAME to standard output (or --output\n"
      "                 FILE) as CSV (the default), JSON or vCard (--format)\n",
      runExport},
-    {"import", "import NAME FILE [--format csv|json] [--type TYPE]",
+    {"import",
+     "import NAME FILE [--format csv|json|vcard] [--type TYPE] [--map LINE=COLUMN[+COLUMN...]]...\n"
+     "                [--ignore-unknown] [--transliterate] [--dry-run]",
      "  import NAME FILE\n"
-     "                 add the rows of FILE, CSV or JSON (--format; \"-\" reads\n"
-     "                 standard input), to the card file NAME as a merge (F4)\n"
-     "                 adds cards, each column to the line of its name, the old\n"
-     "                 version kept as NAME.BAK; a new NAME gets one line per\n"
-     "                 column and --type subject (the default), modified, name\n"
-     "                 or basic. A bad row changes nothing (exit status 1).\n",
+     "                 add the cards of FILE (\"-\" reads standard input) to the\n"
+     "                 card file NAME as a merge (F4) adds cards, the old version\n"
+     "                 kept as NAME.BAK; a new NAME gets one line per column and\n"
+     "                 --type subject (the default), modified, name or basic.\n"
+     "                 FILE is CSV, JSON or vCard, by --format, by its name\n"
+     "                 (.csv, .json, .vcf) or by what it holds. Columns go to\n"
+     "                 the lines of their names; the exports of Google Contacts,\n"
+     "                 Outlook and Thunderbird, and vCards (2.1, 3.0, 4.0: phones,\n"
+     "                 address books, CardDAV servers) go on as contacts: name,\n"
+     "                 address rows, phones by type, the rest \"Label: value\"\n"
+     "                 in the notes (a new file of them is a Name file).\n"
+     "                 --map LINE=COLUMN+COLUMN fills a line with those columns\n"
+     "                 (named, or numbered from 1 for a CSV without a header\n"
+     "                 row); --ignore-unknown leaves out the columns that go to\n"
+     "                 no line; --transliterate gives what code page 437 lacks\n"
+     "                 its nearest form (l for \xC5\x82, Latin for Cyrillic, Greek,\n"
+     "                 CJK); --dry-run tells what would be added and writes\n"
+     "                 nothing. A fault changes nothing (exit status 1).\n",
      runImport},
 };
 
