@@ -43,9 +43,11 @@ int isNoSpace(unsigned char) { return 0; }  // blanks around a value are part of
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 // libcsv calls back at the end of each value and row, without saying
-// where they were. The input goes to it in pieces that end at the first
-// comma or line end, so a value ends within the piece that reports it and
-// starts in the first piece after the previous value's end.
+// where they were. The reader follows along: each value starts where the
+// one before it ended (past its comma, or past the line ends of its row),
+// and ends at its closing quote, or at the first comma or line end when
+// unquoted. The input goes to libcsv a line at a time, so that a failure
+// is known by the line it is in.
 class CsvReader {
  public:
   explicit CsvReader(std::string_view input) : input_(input) {
@@ -60,40 +62,43 @@ class CsvReader {
   CsvReader& operator=(const CsvReader&) = delete;
 
   Table read() {
-    std::size_t at = input_.starts_with("\xEF\xBB\xBF") ? 3 : 0;
-    while (at < input_.size()) {
-      const std::size_t end = pieceEnd(at);
-      if (startPending_ && startsValue(at, end)) {
-        valueStart_ = at;
-        startPending_ = false;
-      }
+    next_ = input_.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    for (std::size_t at = next_; at < input_.size();) {
+      const std::size_t end = lineEnd(at);
       const std::size_t taken = csv_parse(&parser_, input_.data() + at, end - at, onValue, onRowEnd, this);
       rethrowFromCallback();
       if (taken != end - at) fail(at + taken);
       at = end;
     }
-    if (startPending_ && followsComma(input_.size())) valueStart_ = input_.size();  // an empty last value
+    const std::size_t pending = next_;
     const int finished = csv_fini(&parser_, onValue, onRowEnd, this);
     rethrowFromCallback();
-    if (finished != 0) throw InputError{valueStart_, "malformed CSV: the quoted value is not closed"};
+    if (finished != 0) throw InputError{pending, "malformed CSV: the quoted value is not closed"};
     if (!headerRead_) throw InputError{0, "the file is empty: its first row must name the columns"};
     return std::move(table_);
   }
 
  private:
-  bool followsComma(std::size_t at) const { return at > 0 && input_[at - 1] == ','; }
-
-  // Whether the piece from `at` holds the start of the next value: a lone
-  // line end does only when a comma before it leaves an empty value there.
-  bool startsValue(std::size_t at, std::size_t end) const {
-    return !(end - at == 1 && isLineEnd(input_[at])) || followsComma(at);
+  // Just past the next LF from `at`, or the end of the input.
+  std::size_t lineEnd(std::size_t at) const {
+    const std::size_t found = input_.find('\n', at);
+    return found == std::string_view::npos ? input_.size() : found + 1;
   }
 
-  // Just past the first comma or line end from `at` on, or the end of the
-  // input.
-  std::size_t pieceEnd(std::size_t at) const {
-    while (at < input_.size() && input_[at] != ',' && !isLineEnd(input_[at])) ++at;
-    return std::min(at + 1, input_.size());
+  // Where the value that starts at `at` ends: past its comma, or at the
+  // line end (or the end of the input) after it.
+  std::size_t valueEnd(std::size_t at) const {
+    if (at < input_.size() && input_[at] == '"') {
+      for (at = at + 1; at < input_.size(); at += 2) {
+        at = input_.find('"', at);
+        if (at == std::string_view::npos) return input_.size();
+        if (at + 1 >= input_.size() || input_[at + 1] != '"') break;  // not a doubled quote
+      }
+      ++at;
+    }
+    const std::size_t end = input_.find_first_of(",\r\n", std::min(at, input_.size()));
+    if (end == std::string_view::npos) return input_.size();
+    return input_[end] == ',' ? end + 1 : end;
   }
 
   // No exception may pass through the C library: a callback keeps it for
@@ -127,12 +132,12 @@ class CsvReader {
   }
 
   void value(std::string_view text) {
-    row_.cells.push_back({table_.texts.keep(text), valueStart_});
-    startPending_ = true;
+    row_.cells.push_back({table_.texts.keep(text), next_});
+    next_ = valueEnd(next_);
   }
 
   void rowEnd() {
-    startPending_ = true;
+    while (next_ < input_.size() && isLineEnd(input_[next_])) ++next_;  // blank lines are no rows
     if (!headerRead_) {
       table_.columns = std::move(row_.cells);
       headerRead_ = true;
@@ -159,8 +164,7 @@ class CsvReader {
   csv_parser parser_;
   Table table_;
   Row row_;
-  std::size_t valueStart_ = 0;
-  bool startPending_ = true;
+  std::size_t next_ = 0;  // where the next value starts
   bool headerRead_ = false;
   std::exception_ptr thrown_;
 };

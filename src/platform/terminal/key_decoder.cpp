@@ -507,6 +507,7 @@ std::string characterKeyName(KeyCode key) {
 
 std::string keyName(KeyCode key) {
   if (const std::string_view name = nameOfKey(key); !name.empty()) return std::string(name);
+  if (key == Key::UntypableCharacter) return "a character the cards cannot hold";
   return characterKeyName(key);
 }
 

@@ -100,9 +100,9 @@ class KeyDecoder {
 // the README.
 std::span<const std::string_view> fallbackKeyHelp();
 
-// A short name: the key table's ("F1", "Ctrl-PgUp", "Alt-M") or the typed
-// character ("q", a code page 437 letter in UTF-8); empty for a code the
-// decoder never produces.
+// A short name: the key table's ("F1", "Ctrl-PgUp", "Alt-M"), the typed
+// character ("q", a code page 437 letter in UTF-8) or what the untypable
+// key stands for; empty for a code the decoder never produces.
 std::string keyName(KeyCode key);
 
 }  // namespace platform::terminal
