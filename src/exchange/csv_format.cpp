@@ -96,9 +96,9 @@ class CsvReader {
       }
       ++at;
     }
-    const std::size_t end = input_.find_first_of(",\r\n", std::min(at, input_.size()));
-    if (end == std::string_view::npos) return input_.size();
-    return input_[end] == ',' ? end + 1 : end;
+    std::size_t end = std::min(at, input_.size());
+    while (end < input_.size() && input_[end] != ',' && !isLineEnd(input_[end])) ++end;
+    return end < input_.size() && input_[end] == ',' ? end + 1 : end;
   }
 
   // No exception may pass through the C library: a callback keeps it for

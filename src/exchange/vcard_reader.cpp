@@ -41,8 +41,8 @@ struct PhysicalLine {
 };
 
 PhysicalLine lineAt(std::string_view input, std::size_t at) {
-  const std::size_t found = input.find_first_of("\r\n", at);
-  const std::size_t end = found == std::string_view::npos ? input.size() : found;
+  std::size_t end = at;
+  while (end < input.size() && !isLineEnd(input[end])) ++end;
   std::size_t next = end;
   if (next < input.size() && input[next] == '\r') ++next;
   if (next < input.size() && input[next] == '\n' && (next == end || input[end] == '\r')) ++next;
@@ -239,7 +239,6 @@ RawProperty propertyOf(const ContentLine& line) {
   raw.valueIndex = colon + 1;
   property.offset = line.offset();
   property.valueOffset = line.inputOffset(raw.valueIndex);
-  property.original = text;
   return raw;
 }
 
@@ -350,7 +349,12 @@ void decodeValue(const VCard& card, const ContentLine& line, RawProperty& raw) {
   }
   const ValueForm form = formOf(card, property);
   std::vector<std::size_t> from;  // for quoted-printable: the text index of each byte
-  std::string bytes = form.quotedPrintable ? quotedPrintableDecoded(written, from) : std::string(written);
+  std::string decoded;
+  std::string_view bytes = written;
+  if (form.quotedPrintable) {
+    decoded = quotedPrintableDecoded(written, from);
+    bytes = decoded;
+  }
   if (!form.charset.empty()) {
     platform::CharsetText converted = platform::toUtf8(form.charset, bytes);
     if (converted.outcome == Outcome::UnknownCharset) {
@@ -359,7 +363,8 @@ void decodeValue(const VCard& card, const ContentLine& line, RawProperty& raw) {
     if (converted.outcome == Outcome::InvalidBytes) {
       fail(property.valueOffset, "the value is not text in its character set " + form.charset);
     }
-    bytes = std::move(converted.utf8);
+    decoded = std::move(converted.utf8);
+    bytes = decoded;
   }
   const auto inputOffsetOf = [&](std::size_t index) {
     if (!form.charset.empty()) return property.valueOffset;
@@ -374,7 +379,7 @@ void decodeValue(const VCard& card, const ContentLine& line, RawProperty& raw) {
   for (std::size_t i = 0; i < starts.size(); ++i) {
     const std::size_t end = i + 1 < starts.size() ? starts[i + 1] - 1 : bytes.size();
     property.components.push_back(
-        {unescaped(std::string_view(bytes).substr(starts[i], end - starts[i]), form.version21), inputOffsetOf(starts[i])});
+        {unescaped(bytes.substr(starts[i], end - starts[i]), form.version21), inputOffsetOf(starts[i])});
     if (i > 0) property.value += ';';
     property.value += property.components.back().text;
   }
@@ -417,7 +422,7 @@ class CardReader {
                        input_.begin() + static_cast<std::ptrdiff_t>(line.end), isBlank);
   }
 
-  void take(const ContentLine& line) {
+  void take(ContentLine line) {
     RawProperty raw = propertyOf(line);
     VCardProperty& property = raw.property;
     const std::string_view written = trimmed(std::string_view(line.text).substr(raw.valueIndex));
@@ -427,6 +432,7 @@ class CardReader {
     if (property.name == "VERSION") return version(property, written);
     decodeValue(card_, line, raw);
     inBinary_ = property.binary;
+    property.original = std::move(line.text);
     card_.properties.push_back(std::move(property));
   }
 
@@ -435,6 +441,7 @@ class CardReader {
     if (inCard_) fail(property.offset, "BEGIN:VCARD inside a vCard: the one before has no END:VCARD");
     inCard_ = true;
     card_ = VCard{"3.0", property.offset, {}};
+    card_.properties.reserve(16);
   }
 
   void end(const VCardProperty& property, std::string_view written) {
