@@ -268,6 +268,7 @@ TEST(TerminalKeyDecoder, SecondPressAfterTheDoubleClickTimeIsAClick) {
   decoder.feed("\x1b[<0;7;3M", KeyDecoder::DoubleClickMs + 1);
   decoder.feed("\x1b[<0;7;3M", KeyDecoder::DoubleClickMs + 2);
   EXPECT_EQ(mouseReports(decoder), (std::vector<MouseReport>{{Click, 6, 2}, {Click, 6, 2}, {DoubleClick, 6, 2}}));
+}
 
 // A paste of decomposed text: the letter and its accent in one read are
 // the letter the code page has.
