@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/file_identity.h"
 
 namespace platform::dos {
 
@@ -35,20 +36,12 @@ class Descriptor {
   int fd_;
 };
 
-// What identifies a utility file whatever its name: a new file never has the
-// identity of one that was removed, since it is born later.
-struct UtilityIdentity {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-  std::int64_t bornNs = 0;  // the birth time; 0 where the file system keeps none
-  auto operator<=>(const UtilityIdentity&) const = default;
-};
 
 // A utility file this run made and still has under its name
 // (utility_files.cpp).
 struct UtilityNote {
   std::filesystem::path path;
-  UtilityIdentity identity;
+  FileIdentity identity;
 };
 
 // The record of this run's utility files in one directory

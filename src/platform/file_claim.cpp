@@ -1,7 +1,6 @@
 #include "platform/file_claim.h"
 
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -31,9 +30,9 @@ std::uint64_t fnv1a(const std::string& text) {
 }
 
 std::string claimNameOf(FileIdentity file) {
-  char name[80];
-  std::snprintf(name, sizeof name, "everdeck-file-%llx-%llx", static_cast<unsigned long long>(file.device),
-                static_cast<unsigned long long>(file.inode));
+  char name[96];
+  std::snprintf(name, sizeof name, "everdeck-file-%llx-%llx-%llx", static_cast<unsigned long long>(file.device),
+                static_cast<unsigned long long>(file.inode), static_cast<unsigned long long>(file.bornNs));
   return name;
 }
 
@@ -54,23 +53,7 @@ sockaddr_un claimAddress(const std::string& name, socklen_t& length) {
   return address;
 }
 
-FileIdentity identityOf(const struct stat& info) {
-  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-}
-
 }  // namespace
-
-std::optional<FileIdentity> identityOfPath(const std::filesystem::path& hostPath) {
-  struct stat info;
-  if (::stat(hostPath.c_str(), &info) != 0) return std::nullopt;
-  return identityOf(info);
-}
-
-std::optional<FileIdentity> identityOfDescriptor(int fd) {
-  struct stat info;
-  if (::fstat(fd, &info) != 0) return std::nullopt;
-  return identityOf(info);
-}
 
 bool isClaimed(const std::filesystem::path& hostPath) {
   const std::optional<FileIdentity> file = identityOfPath(hostPath);

@@ -10,20 +10,9 @@
 #include <string>
 #include <utility>
 
+#include "platform/file_identity.h"
+
 namespace platform {
-
-// What tells a host file from every other whatever name reaches it (a hard
-// link, a symbolic link, a directory mounted in a second place).
-struct FileIdentity {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
-
-// The identity of the file at `hostPath` (links followed) or of an open
-// descriptor; nothing when there is no such file.
-std::optional<FileIdentity> identityOfPath(const std::filesystem::path& hostPath);
-std::optional<FileIdentity> identityOfDescriptor(int fd);
 
 // True when a process, this one included, holds a claim on the file at
 // `hostPath` (links followed), under whatever name it took the claim.

@@ -41,49 +41,22 @@ constexpr int RecordNameTries = 16;
 
 // ---- Identities ----
 
-struct FileFacts {
-  UtilityIdentity identity;
-  bool regular = false;
-  uid_t owner = 0;
-};
-
-// What `name` of `directory` (a descriptor, or AT_FDCWD for a full path;
-// an empty name with AT_EMPTY_PATH for the file open as `directory`) is,
-// links not followed. Where the system has no statx, the identity goes
-// without the birth time.
-std::optional<FileFacts> factsOf(int directory, const char* name, int flags) {
-  struct statx info;
-  if (statx(directory, name, flags | AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &info) == 0) {
-    FileFacts facts{{makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino, 0}, S_ISREG(info.stx_mode),
-                    info.stx_uid};
-    if ((info.stx_mask & STATX_BTIME) != 0) {
-      facts.identity.bornNs = info.stx_btime.tv_sec * 1'000'000'000LL + info.stx_btime.tv_nsec;
-    }
-    return facts;
-  }
-  struct stat plain;
-  if ((errno != ENOSYS && errno != EPERM) || fstatat(directory, name, &plain, flags | AT_SYMLINK_NOFOLLOW) != 0) {
-    return std::nullopt;
-  }
-  return FileFacts{{plain.st_dev, plain.st_ino, 0}, S_ISREG(plain.st_mode), plain.st_uid};
-}
-
 // The regular file open as `fd`.
-std::optional<UtilityIdentity> identityOf(int fd) {
-  const auto facts = factsOf(fd, "", AT_EMPTY_PATH);
+std::optional<FileIdentity> identityOf(int fd) {
+  const auto facts = fileFactsAt(fd, "", AT_EMPTY_PATH, Links::NotFollowed);
   if (!facts || !facts->regular) return std::nullopt;
   return facts->identity;
 }
 
 // The regular file of this user under `name` of the directory `directory`
 // (a descriptor, or AT_FDCWD for a full path); links are not followed.
-std::optional<UtilityIdentity> ownFileAt(int directory, const char* name) {
-  const auto facts = factsOf(directory, name, 0);
+std::optional<FileIdentity> ownFileAt(int directory, const char* name) {
+  const auto facts = fileFactsAt(directory, name, 0, Links::NotFollowed);
   if (!facts || !facts->regular || facts->owner != geteuid()) return std::nullopt;
   return facts->identity;
 }
 
-std::optional<UtilityIdentity> ownFileAt(const fs::path& path) { return ownFileAt(AT_FDCWD, path.c_str()); }
+std::optional<FileIdentity> ownFileAt(const fs::path& path) { return ownFileAt(AT_FDCWD, path.c_str()); }
 
 // ---- Making a file that has its name only once it is known ----
 
@@ -170,7 +143,7 @@ RunRecord* recordIn(const fs::path& directory) {
   return &dosState.runRecords.back();
 }
 
-void addLine(RunRecord* record, char change, const UtilityIdentity& identity, const fs::path& path) {
+void addLine(RunRecord* record, char change, const FileIdentity& identity, const fs::path& path) {
   if (record == nullptr || !record->writable) return;
   const std::string line = std::string(1, change) + ' ' + std::to_string(identity.device) + ' ' +
                            std::to_string(identity.inode) + ' ' + std::to_string(identity.bornNs) + ' ' +
@@ -180,10 +153,10 @@ void addLine(RunRecord* record, char change, const UtilityIdentity& identity, co
 
 // A file about to have the name `path`, or no longer having it, in the
 // record of the name's directory.
-void recordNamed(const UtilityIdentity& identity, const fs::path& path) {
+void recordNamed(const FileIdentity& identity, const fs::path& path) {
   addLine(recordIn(path.parent_path()), Named, identity, path);
 }
-void recordUnnamed(const UtilityIdentity& identity, const fs::path& path) {
+void recordUnnamed(const FileIdentity& identity, const fs::path& path) {
   addLine(existingRecordIn(path.parent_path()), Unnamed, identity, path);
 }
 
@@ -217,7 +190,7 @@ void dropRecordIfUnused(const fs::path& directory) {
 
 using NoteList = std::vector<UtilityNote>;
 
-NoteList::iterator noteWithIdentity(const UtilityIdentity& identity) {
+NoteList::iterator noteWithIdentity(const FileIdentity& identity) {
   auto& notes = dosState.utilityFiles;
   return std::find_if(notes.begin(), notes.end(), [&](const UtilityNote& note) { return note.identity == identity; });
 }
@@ -281,7 +254,7 @@ std::string alternativeTo(const std::string& wanted) {
 
 // ---- Ended runs ----
 
-using Entry = std::tuple<std::string, UtilityIdentity>;  // a name and the file under it
+using Entry = std::tuple<std::string, FileIdentity>;  // a name and the file under it
 
 bool isPlainName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
@@ -303,7 +276,7 @@ bool parseLine(std::string_view line, char& change, Entry& entry) {
     line.remove_prefix(i < 4 ? space + 1 : line.size());
   }
   std::uint64_t born = 0;
-  UtilityIdentity& identity = std::get<1>(entry);
+  FileIdentity& identity = std::get<1>(entry);
   if (fields[0].size() != 1 || (fields[0][0] != Named && fields[0][0] != Unnamed) ||
       !readNumber(fields[1], identity.device) || !readNumber(fields[2], identity.inode) ||
       !readNumber(fields[3], born) || !isPlainName(fields[4]) || fields[4].find(' ') != std::string_view::npos) {
@@ -431,7 +404,7 @@ bool replaceUtilityFile(const std::string& from, const std::string& to) {
   const auto moved = noteAt(*fromPath);
   const auto replaced = noteAt(*toPath);
   if (moved == notes.end() || replaced == notes.end() || moved == replaced) return false;
-  const UtilityIdentity movedIdentity = moved->identity;
+  const FileIdentity movedIdentity = moved->identity;
   recordNamed(movedIdentity, *toPath);
   if (std::rename(fromPath->c_str(), toPath->c_str()) != 0) {
     recordUnnamed(movedIdentity, *toPath);
