@@ -80,9 +80,12 @@ bool liesWithin(const fs::path& path, const fs::path& root) {
 }
 
 void checkNameRules(const std::string& name, const fs::path& drive) {
-  const std::string full = files::fullCardFileName(name);
-  if (!full.ends_with(".EDK") || files::fullCardFileName(full) != full) std::abort();
-  if (const auto host = platform::dos::hostPath(full); host && !liesWithin(*host, drive)) std::abort();
+  // A name refused is no file's; one reached under an alias keeps the
+  // file's own extension; every other name is a card file's, complete.
+  const std::optional<std::string> full = files::fullCardFileName(name);
+  if (!full) return;
+  if (full->ends_with(".EDK") && files::fullCardFileName(*full) != full) std::abort();
+  if (const auto host = platform::dos::hostPath(*full); host && !liesWithin(*host, drive)) std::abort();
 }
 
 // A name whose host directory has no ".." and is not absolute keeps drive

@@ -4,16 +4,32 @@
 #include "cardfile/leftovers.h"
 #include "files/file_entry.h"
 #include "platform/dos.h"
+#include "platform/host.h"
 
 namespace app {
 
 using cardfile::cardFile;
 
-void nameCommandCardFile(const std::string& name, const StartupEnvironment& environment) {
+bool nameCommandCardFile(const std::string& name, const StartupEnvironment& environment) {
   cardFile = {};
-  cardFile.fileName = files::fullCardFileName(setUpDrives(name, environment));
+  const std::optional<std::string> fileName = files::fullCardFileName(setUpDrives(name, environment));
+  if (!fileName) return false;
+  cardFile.fileName = *fileName;
   files::nameCompanionFiles();
   cardfile::removeLeftUtilityFiles();
+  return true;
+}
+
+std::string notDosNameMessage(const std::string& name) {
+  const std::string notice = files::notDosNameNotice(name);
+  return notice.substr(0, notice.size() - 1);  // no full stop, as the other messages
+}
+
+std::optional<CommandOutcome> openCommandCardFile(const std::string& name, const StartupEnvironment& environment) {
+  if (!nameCommandCardFile(name, environment)) return failure(platform::CannotRead, notDosNameMessage(name));
+  if (!cardfile::reopenCardFile()) return failure(platform::CannotRead, "cannot open the card file " + cardFile.fileName);
+  cardfile::loadHeader();
+  return std::nullopt;
 }
 
 CommandCardFileCloser::~CommandCardFileCloser() {

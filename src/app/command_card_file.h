@@ -2,15 +2,24 @@
 // line, made the current file without a screen.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "app/command_outcome.h"
 #include "app/program.h"
 
 namespace app {
 
 // Makes the card file of `name` the current file, named but not opened;
-// what ended runs left beside it goes first.
-void nameCommandCardFile(const std::string& name, const StartupEnvironment& environment);
+// what ended runs left beside it goes first. False, and nothing named,
+// when `name` is not a DOS name and names no file (notDosNameMessage says
+// so).
+bool nameCommandCardFile(const std::string& name, const StartupEnvironment& environment);
+std::string notDosNameMessage(const std::string& name);
+
+// Names the card file of `name` current, opens it and reads its header; the
+// failure to report when it does not open.
+std::optional<CommandOutcome> openCommandCardFile(const std::string& name, const StartupEnvironment& environment);
 
 // Closes the current card file when the command ends, however it ends, and
 // removes the utility files that a failure (a full disk, say) left

@@ -76,9 +76,7 @@ CommandOutcome exportToFile(exchange::ExportFormat format, const std::string& na
 }  // namespace
 
 CommandOutcome exportCardFile(const ExchangeRequest& request, const StartupEnvironment& environment) {
-  nameCommandCardFile(request.name, environment);
-  if (!cardfile::reopenCardFile()) return failure(platform::CannotRead, "cannot open the card file " + cardFile.fileName);
-  cardfile::loadHeader();
+  if (std::optional<CommandOutcome> refused = openCommandCardFile(request.name, environment)) return *refused;
   const exchange::ExportFormat format = exportFormat(request.format);
   if (!isStandardOutput(request.output)) return exportToFile(format, *request.output, environment);
   if (!exchange::exportCards(format, stdout)) return cannotWrite("standard output");

@@ -251,7 +251,9 @@ CommandOutcome importFile(const ExchangeRequest& request, const StartupEnvironme
   if (refusal) return failure(1, inputName(request.file) + ": " + *refusal);
   const auto options = importOptions(request, *format);
   if (const auto* wrong = std::get_if<std::string>(&options)) return failure(platform::WrongUsage, *wrong);
-  nameCommandCardFile(request.name, environment);
+  if (!nameCommandCardFile(request.name, environment)) {
+    return failure(platform::CannotWrite, notDosNameMessage(request.name));
+  }
   const auto hostPath = dos::hostPath(cardFile.fileName);
   if (!hostPath) return failure(platform::CannotWrite, cardFile.fileName + " cannot be created.");
   // The claim on the name keeps a second import from making the same new

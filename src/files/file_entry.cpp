@@ -91,9 +91,13 @@ std::optional<std::string> askForName() {
   }
 }
 
-bool openCardFile(const std::string& name) {
-  cardFile.fileName = fullCardFileName(name);
-  return cardfile::reopenCardFile();
+enum class Opening { Opened, NotOpened, NotDosName };
+
+Opening openCardFile(const std::string& name) {
+  const std::optional<std::string> fileName = fullCardFileName(name);
+  if (!fileName) return Opening::NotDosName;
+  cardFile.fileName = *fileName;
+  return cardfile::reopenCardFile() ? Opening::Opened : Opening::NotOpened;
 }
 
 // Every notice of the name entry: on the prompt row, until a key.
@@ -142,10 +146,6 @@ console::Answer askToCreate() {
   return console::waitForYesNo();
 }
 
-}  // namespace
-
-namespace {
-
 // The current directory of the current drive, ending in a backslash.
 std::string currentDirectoryWithSlash(const std::string& drive) {
   std::string current = dos::currentDirectory().value_or(drive + "\\");
@@ -174,9 +174,8 @@ std::string foldedDirectory(const std::string& directory) {
   return folded;
 }
 
-}  // namespace
-
-std::string fullCardFileName(const std::string& typed) {
+// A DOS name completed: upper case, drive and directory, the extension.
+std::string completedDosName(const std::string& typed, std::string_view extension) {
   std::string name = dos::upperCaseName(typed);
   if (name.size() >= 2 && name[1] == ':' && (name.size() < 3 || name[2] != '\\')) {
     name.insert(2, "\\");
@@ -191,9 +190,45 @@ std::string fullCardFileName(const std::string& typed) {
     parts.directory = here.directory + parts.directory;
   }
   parts.directory = foldedDirectory(parts.directory);
-  parts.extension = ".EDK";
+  parts.extension = extension.empty() ? dos::upperCaseName(dos::splitPath(name).extension) : std::string(extension);
   return dos::joinPath(parts);
 }
+
+// The last part of a name, with `extension` in place of its own: a DOS
+// name, or a name the host must have.
+bool takesDosName(const std::string& name, std::string_view extension) {
+  const std::string last = name.substr(name.find_last_of("\\/:") + 1);
+  if (extension.empty()) return dos::isDosName(last);
+  return dos::isDosName(last.substr(0, last.rfind('.')) + std::string(extension));
+}
+
+std::string lowerCase(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+}  // namespace
+
+std::optional<std::string> fullFileName(const std::string& given, std::string_view extension) {
+  using dos::HostNameMatch;
+  if (const auto exact = dos::hostFileNamed(given, HostNameMatch::Exact); exact && exact->alias) return exact->dosName;
+  const std::optional<std::string> named = dos::withDosDirectories(given);
+  if (!named) return std::nullopt;
+  if (takesDosName(*named, extension)) return completedDosName(*named, extension);
+  const std::string candidates[] = {given, given + lowerCase(extension)};
+  for (const HostNameMatch match : {HostNameMatch::Exact, HostNameMatch::IgnoringCase}) {
+    for (const std::string& candidate : candidates) {
+      if (const auto found = dos::hostFileNamed(candidate, match)) return found->dosName;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> fullCardFileName(const std::string& given) { return fullFileName(given, ".EDK"); }
+
+std::string notDosNameNotice(const std::string& given) { return given + " names no file and is not a DOS name."; }
 
 void enterFileName(EntryMode mode, const std::string& name) {
   const PreviousFile previous{cardFile.loaded, cardFile.fileName, cardFile.endOffset};
@@ -206,7 +241,12 @@ void enterFileName(EntryMode mode, const std::string& name) {
       restorePreviousFile(previous);
       return;
     }
-    if (!openCardFile(*typed)) {
+    const Opening opening = openCardFile(*typed);
+    if (opening == Opening::NotDosName) {
+      showEntryNotice(notDosNameNotice(*typed));
+      continue;
+    }
+    if (opening == Opening::NotOpened) {
       if (!mayBeCreated()) continue;
       const console::Answer answer = askToCreate();
       if (answer == console::Answer::Cancel) {

@@ -2,14 +2,29 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace files {
 
 enum class EntryMode { Prompt, Load };
 
-// The full DOS name of a typed name: upper case, drive and directory
-// filled in, extension ".EDK".
-std::string fullCardFileName(const std::string& typed);
+// The full DOS name of the file a user names (typed, picked, or given on
+// the command line). A DOS name is completed as always: upper case, the
+// current drive and directory filled in, and `extension` in place of any
+// typed one (KeepExtension keeps it). A name that is not a DOS name must
+// name a host file, in the directory the rest of the name gives: exactly,
+// or with `extension` added, or without regard to case; that file is
+// reached under its alias, which keeps the file's own extension. A host
+// name typed exactly as a file reached under an alias has (the second of
+// two names that differ only in case) stands for that file. Nothing when
+// the name is not a DOS name and names no file: a new file always gets a
+// DOS name.
+constexpr std::string_view KeepExtension = "";
+std::optional<std::string> fullFileName(const std::string& given, std::string_view extension);
+std::optional<std::string> fullCardFileName(const std::string& given);
+
+// What a name entry says of a name fullFileName refused.
+std::string notDosNameNotice(const std::string& given);
 
 // Names the backup (".BAK") and the utility file (".$$$") of the card
 // file cardFile.fileName names.

@@ -133,11 +133,10 @@ int recordSize() { return cardFile.outline.recordSize; }
 // ---- Choosing the input ----
 
 // A typed or picked name completed to a full path as card-file names are,
-// keeping its own extension, which says what kind of input it is.
-std::string inputPath(const std::string& name) {
-  dos::PathParts parts = dos::splitPath(files::fullCardFileName(name));
-  parts.extension = dos::upperCaseName(dos::splitPath(name).extension);
-  return dos::joinPath(parts);
+// keeping its own extension, which says what kind of input it is; nothing
+// when it names no file and is not a DOS name.
+std::optional<std::string> inputPath(const std::string& name) {
+  return files::fullFileName(name, files::KeepExtension);
 }
 
 // Also true for another name of the same host file (two drives over one
@@ -150,11 +149,14 @@ bool isCurrentFile(const std::string& path) {
 
 // A name the picker gives ("PHONE.EDK") that names the current file,
 // which cannot be the input.
-bool isCurrentFileName(const std::string& name) { return isCurrentFile(inputPath(name)); }
+bool isCurrentFileName(const std::string& name) {
+  const std::optional<std::string> path = inputPath(name);
+  return path && isCurrentFile(*path);
+}
 
 // The name typed on the message row, or picked from the directory when
 // none was typed; nothing on Esc.
-std::optional<std::string> askInputPath() {
+std::optional<std::string> askInputName() {
   console::writeKeysLine(console::HelpEscQuitKeys);
   showText(screen.promptRow, ChooseInputText);
   showText(screen.messageRow, InputFileText);
@@ -165,7 +167,7 @@ std::optional<std::string> askInputPath() {
   console::blankMessageRow(screen.promptRow);
   console::blankMessageRow(screen.messageRow);
   if (name.empty() && files::pickFile(name, true, isCurrentFileName) == Key::Esc) return std::nullopt;
-  return inputPath(name);
+  return name;
 }
 
 void refuseInput(std::string_view notice) {
@@ -284,8 +286,13 @@ bool askLineMap(LineMap& map) {
 // Every question of the merge before any file is written; false when the
 // merge is abandoned.
 bool chooseInput(InputFile& input) {
-  const std::optional<std::string> path = askInputPath();
-  if (!path) return false;
+  const std::optional<std::string> name = askInputName();
+  if (!name) return false;
+  const std::optional<std::string> path = inputPath(*name);
+  if (!path) {
+    refuseInput(NotFoundText);
+    return false;
+  }
   if (isCurrentFile(*path)) {
     console::showNotice(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, OntoItselfText);
     return false;

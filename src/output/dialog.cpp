@@ -114,10 +114,8 @@ std::unique_ptr<dos::TextStream> openPrinter() {
 
 // The typed name completed like a card file's name, with the target's
 // extension in place of any typed one.
-std::string outputPathFor(const std::string& typed, OutputTarget target) {
-  dos::PathParts parts = dos::splitPath(files::fullCardFileName(typed));
-  if (target == OutputTarget::ToTextFile) parts.extension = ".PRN";
-  return dos::joinPath(parts);
+std::optional<std::string> outputPathFor(const std::string& typed, OutputTarget target) {
+  return files::fullFileName(typed, target == OutputTarget::ToTextFile ? ".PRN" : ".EDK");
 }
 
 // Also true for another name of the same host file (a second drive letter
@@ -139,13 +137,12 @@ bool confirmOverwrite(const std::string& path) {
   return true;
 }
 
-// Written over, the file would change under the session that has it
-// loaded. A long name runs on into the message row, as in the other notices.
-void refuseFileOfAnotherSession(const std::string& path) {
+// A notice about the name, until a key. A long name runs on into the
+// message row, as in the other notices.
+void showNameNotice(const std::string& text) {
   console::blankMessageRow(screen.promptRow);
   console::blankMessageRow(screen.messageRow);
-  console::putText(console::MessageColumn, screen.promptRow, screen.scheme.textFg, screen.scheme.textBg,
-                   path + " is open in another Everdeck.");
+  console::putText(console::MessageColumn, screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, text);
   console::waitKey();
 }
 
@@ -158,15 +155,21 @@ bool askFileName(OutputRequest& request) {
   const std::string typed =
       console::readFieldWithoutBlanks(screen.promptRow, FileNameFirstColumn, FileNameLastColumn);
   if (typed.empty()) return false;
-  request.outputPath = outputPathFor(typed, request.target);
+  const std::optional<std::string> outputPath = outputPathFor(typed, request.target);
   console::writeKeysLine(console::EscQuitKeys);
+  if (!outputPath) {
+    showNameNotice(files::notDosNameNotice(typed));
+    return false;
+  }
+  request.outputPath = *outputPath;
   if (namesCurrentFile(request.outputPath)) {
     console::showNotice(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg,
                         "   Cannot write a file onto itself.              Press any key.   ");
     return false;
   }
   if (cardfile::isHeldByAnotherSession(request.outputPath)) {
-    refuseFileOfAnotherSession(request.outputPath);
+    // Written over, the file would change under the session that has it loaded.
+    showNameNotice(request.outputPath + " is open in another Everdeck.");
     return false;
   }
   return dos::nameStatus(request.outputPath) != dos::NameStatus::Opens || confirmOverwrite(request.outputPath);

@@ -13,26 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The entry of `directory` whose name equals `name` without regard to case:
-// the exact spelling if there is one, else the first in byte order, so the
-// choice never depends on the order of the directory.
-std::optional<std::string> findEntry(const fs::path& directory, const std::string& name) {
-  DIR* stream = opendir(directory.c_str());
-  if (stream == nullptr) return std::nullopt;
-  std::optional<std::string> found;
-  while (const dirent* entry = readdir(stream)) {
-    const std::string candidate = entry->d_name;
-    if (!sameIgnoringCase(candidate, name)) continue;
-    if (candidate == name) {
-      found = candidate;
-      break;
-    }
-    if (!found || candidate < *found) found = candidate;
-  }
-  closedir(stream);
-  return found;
-}
-
 // True when `path`, with every symbolic link in it followed, still lies in
 // `root`: a link inside a drive can never lead a name out of it.
 bool liesWithin(const fs::path& path, const fs::path& root) {
@@ -69,9 +49,10 @@ std::optional<DosPath> parseName(const std::string& name) {
       if (!result.components.empty()) result.components.pop_back();
       continue;
     }
-    const auto shortened = shortComponent(piece);
-    if (!shortened) return std::nullopt;
-    result.components.push_back(*shortened);
+    // "NAME." is NAME, as on DOS.
+    const std::string name = piece.ends_with('.') && piece.find('.') + 1 == piece.size() ? piece.substr(0, piece.size() - 1) : piece;
+    if (!isDosName(name)) return std::nullopt;
+    result.components.push_back(name);
   }
   return result;
 }
@@ -79,7 +60,7 @@ std::optional<DosPath> parseName(const std::string& name) {
 fs::path lookedUpPathOf(const DosPath& path) {
   fs::path result = *dosState.hostRoot[path.drive];
   for (const std::string& component : path.components)
-    result /= findEntry(result, component).value_or(component);
+    result /= hostNameOf(result, component).value_or(component);
   return result;
 }
 
@@ -93,6 +74,102 @@ std::optional<fs::path> hostPath(const std::string& dosName) {
   const auto path = parseName(dosName);
   if (!path) return std::nullopt;
   return hostPathOf(*path);
+}
+
+namespace {
+
+std::string dosDirectoryText(int drive, const std::vector<std::string>& components) {
+  std::string text = std::string(1, static_cast<char>('A' + drive)) + ":\\";
+  for (const std::string& component : components) text += component + "\\";
+  return text;
+}
+
+// A name as a user gives it, its directory read against the host.
+struct GivenPath {
+  int drive = 0;
+  std::vector<std::string> directory;  // DOS names from the root
+  std::optional<fs::path> hostDirectory;  // none when the drive is not mapped
+  std::string last;                    // the last part as given
+  bool renamed = false;                // a part of the directory was given by its host name
+};
+
+const EntryName* entryNamed(const std::vector<EntryName>& entries, const std::string& name, HostNameMatch match,
+                            const fs::path& directory, bool wantDirectory) {
+  const EntryName* found = nullptr;
+  for (const EntryName& entry : entries) {
+    const bool same = match == HostNameMatch::Exact ? entry.hostName == name : sameIgnoringCase(entry.hostName, name);
+    if (!same || isDirectory(directory / entry.hostName) != wantDirectory) continue;
+    if (found == nullptr || entry.hostName < found->hostName) found = &entry;
+  }
+  return found;
+}
+
+// The DOS name of a directory part: the host directory of exactly that
+// name, else the part itself when it is a DOS name, else the host
+// directory of that name without regard to case. Nothing when it is none
+// of these.
+std::optional<std::string> directoryPartName(const fs::path& directory, const std::string& part, bool& renamed) {
+  const std::vector<EntryName> entries = directoryNames(directory);
+  if (const EntryName* exact = entryNamed(entries, part, HostNameMatch::Exact, directory, true)) {
+    renamed = renamed || exact->dosName != upperCaseName(part);
+    return exact->dosName;
+  }
+  if (isDosName(part)) return upperCaseName(part);
+  if (const EntryName* other = entryNamed(entries, part, HostNameMatch::IgnoringCase, directory, true)) {
+    renamed = true;
+    return other->dosName;
+  }
+  return std::nullopt;
+}
+
+// A drive letter with no backslash after it means the drive's root, as the
+// name entry takes it; "/" separates as "\" does.
+std::optional<GivenPath> readGivenPath(const std::string& given) {
+  if (given.find('\0') != std::string::npos) return std::nullopt;
+  GivenPath path;
+  path.drive = dosState.drive;
+  std::string rest = given;
+  std::replace(rest.begin(), rest.end(), '/', '\\');
+  const bool driveGiven = rest.size() >= 2 && rest[1] == ':';
+  if (driveGiven) {
+    path.drive = upperCaseLetter(rest[0]) - 'A';
+    rest = rest.substr(2);
+  }
+  if (!mapped(path.drive)) return path;
+  if (!driveGiven && (rest.empty() || rest[0] != '\\')) path.directory = dosState.directory[path.drive];
+  std::vector<std::string> parts = splitAt(rest, '\\');
+  path.last = parts.back();
+  parts.pop_back();
+  for (const std::string& part : parts) {
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!path.directory.empty()) path.directory.pop_back();
+      continue;
+    }
+    const auto name = directoryPartName(lookedUpPathOf({path.drive, path.directory}), part, path.renamed);
+    if (!name) return std::nullopt;
+    path.directory.push_back(*name);
+  }
+  path.hostDirectory = lookedUpPathOf({path.drive, path.directory});
+  return path;
+}
+
+}  // namespace
+
+std::optional<std::string> withDosDirectories(const std::string& given) {
+  const std::optional<GivenPath> path = readGivenPath(given);
+  if (!path) return std::nullopt;
+  if (!path->renamed) return given;
+  return dosDirectoryText(path->drive, path->directory) + path->last;
+}
+
+std::optional<HostFileName> hostFileNamed(const std::string& given, HostNameMatch match) {
+  const std::optional<GivenPath> path = readGivenPath(given);
+  if (!path || !path->hostDirectory || path->last.empty()) return std::nullopt;
+  const std::vector<EntryName> entries = directoryNames(*path->hostDirectory);
+  const EntryName* entry = entryNamed(entries, path->last, match, *path->hostDirectory, false);
+  if (entry == nullptr) return std::nullopt;
+  return HostFileName{dosDirectoryText(path->drive, path->directory) + entry->dosName, entry->alias};
 }
 
 bool entryExists(const fs::path& path) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,9 @@ struct DosState {
   unsigned temporaryCounter = 0;
   std::vector<UtilityNote> utilityFiles;
   std::vector<RunRecord> runRecords;
+  // The DOS names given to the entries of each host directory (by its
+  // device and inode) in this session: host name to DOS name.
+  std::map<std::pair<dev_t, ino_t>, std::map<std::string, std::string>> givenNames;
 };
 
 extern DosState dosState;
@@ -72,10 +76,31 @@ extern DosState dosState;
 bool sameIgnoringCase(const std::string& a, const std::string& b);
 // The pieces of `text` between separators, empty ones included.
 std::vector<std::string> splitAt(const std::string& text, char separator);
-// One path component in its 8.3 form; nothing for a name DOS would refuse.
-std::optional<std::string> shortComponent(const std::string& component);
-// A host name that DOS could show: a valid 8.3 name as it stands.
-bool validShortName(const std::string& name);
+// What an alias is made of: the first characters of a host name's stem and
+// extension in their DOS form.
+struct AliasBasis {
+  std::string stem;       // up to 6 characters, perhaps none
+  std::string extension;  // up to 3 characters, perhaps none
+};
+AliasBasis aliasBasis(const std::string& hostName);
+// The alias of a basis with its number: "CONTAC~1.EDK".
+std::string aliasName(const AliasBasis& basis, int number);
+
+// dos_aliases.cpp
+
+// The entries of a host directory under their DOS names: an entry whose
+// host name is an 8.3 name has it in upper case; every other entry (a long
+// or dotted name, characters DOS refuses, the second of two names that
+// differ only in case) has an alias. A name once given keeps its entry for
+// the session.
+struct EntryName {
+  std::string hostName;
+  std::string dosName;
+  bool alias;
+};
+std::vector<EntryName> directoryNames(const std::filesystem::path& directory);
+// The host name of the entry under `dosName` (either case), or nothing.
+std::optional<std::string> hostNameOf(const std::filesystem::path& directory, const std::string& dosName);
 
 // dos_drives.cpp
 

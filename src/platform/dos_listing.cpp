@@ -1,7 +1,5 @@
 #include "platform/dos_listing.h"
 
-#include <dirent.h>
-
 #include <algorithm>
 
 #include "platform/dos_internal.h"
@@ -54,16 +52,11 @@ std::vector<std::string> findFiles(const std::string& pattern) {
   if (!hostDirectory) return {};
 
   std::vector<std::string> names;
-  DIR* stream = opendir(hostDirectory->c_str());
-  if (stream == nullptr) return names;
-  while (const dirent* entry = readdir(stream)) {
-    const std::string name = entry->d_name;
-    if (!validShortName(name)) continue;  // also passes over "." and hidden files
-    const std::string dosName = upperCaseName(name);
-    if (!matchesPattern(dosName, form) || !isRegularFile(*hostDirectory / name)) continue;
-    if (std::find(names.begin(), names.end(), dosName) == names.end()) names.push_back(dosName);
+  for (const EntryName& entry : directoryNames(*hostDirectory)) {
+    // A name that starts with a dot is a hidden file: reached by its name, never listed.
+    if (entry.hostName.starts_with('.') || !matchesPattern(entry.dosName, form)) continue;
+    if (isRegularFile(*hostDirectory / entry.hostName)) names.push_back(entry.dosName);
   }
-  closedir(stream);
   return names;
 }
 

@@ -7,8 +7,9 @@
 namespace platform::dos {
 
 // Find first / find next over the current directory of the current drive:
-// the regular files matching a pattern such as "*.EDK" whose names are valid
-// upper-case 8.3 DOS names, in no particular order.
+// the DOS names (their own or their aliases) of the regular files matching
+// a pattern such as "*.EDK", in no particular order. Hidden files (a host
+// name that starts with a dot) are passed over.
 std::vector<std::string> findFiles(const std::string& pattern);
 
 }  // namespace platform::dos

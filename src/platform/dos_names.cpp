@@ -40,26 +40,47 @@ std::vector<std::string> splitAt(const std::string& text, char separator) {
   return pieces;
 }
 
-// Brings one path component to its 8.3 form. DOS silently cuts a longer
-// base name to 8 characters and an extension to 3 ("LONGFILENAME.EDKX" is
-// "LONGFILE.EDK"), and so do we, for directories as well as files; a name
-// that DOS would refuse (no base name, a second dot, a character outside
-// the DOS set) gives nothing.
-std::optional<std::string> shortComponent(const std::string& component) {
-  const std::size_t dot = component.find('.');
-  std::string base = component.substr(0, dot);
-  std::string extension = dot == std::string::npos ? std::string() : component.substr(dot + 1);
-  if (base.empty() || extension.find('.') != std::string::npos) return std::nullopt;
-  for (char c : base + extension)
-    if (!dosNameCharacter(c)) return std::nullopt;
-  base.resize(std::min<std::size_t>(base.size(), 8));
-  extension.resize(std::min<std::size_t>(extension.size(), 3));
-  return extension.empty() ? base : base + "." + extension;
+bool isDosName(const std::string& name) {
+  const std::size_t dot = name.find('.');
+  const std::string base = name.substr(0, dot);
+  const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || extension.size() > 3) return false;
+  if (dot != std::string::npos && extension.empty()) return false;
+  return std::all_of(base.begin(), base.end(), dosNameCharacter) &&
+         std::all_of(extension.begin(), extension.end(), dosNameCharacter);
 }
 
-bool validShortName(const std::string& name) {
-  const auto shortened = shortComponent(name);
-  return shortened && *shortened == name;
+// The basis of an alias, as DOS saw long names: upper case, blanks and
+// leading dots left out, the dots inside the stem too; every other
+// character DOS refuses becomes "_", each character of more than one byte
+// (UTF-8) one "_". The extension is the first three characters after the
+// last dot.
+AliasBasis aliasBasis(const std::string& hostName) {
+  const std::size_t start = std::min(hostName.find_first_not_of('.'), hostName.size());
+  const std::size_t dot = hostName.rfind('.');
+  const bool hasExtension = dot != std::string::npos && dot >= start;
+  const auto dosForm = [](std::string_view text, std::size_t limit) {
+    std::string form;
+    for (const char c : text) {
+      if (form.size() == limit) break;
+      const auto byte = static_cast<unsigned char>(c);
+      if (c == ' ' || c == '.' || (byte >= 0x80 && byte < 0xC0)) continue;
+      form += dosNameCharacter(c) ? upperCaseLetter(c) : '_';
+    }
+    return form;
+  };
+  const std::string_view name(hostName);
+  const std::string_view stem = name.substr(start, hasExtension ? dot - start : std::string_view::npos);
+  return {dosForm(stem, 6), hasExtension ? dosForm(name.substr(dot + 1), 3) : std::string()};
+}
+
+// "CONTAC~1.EDK", "CONTA~12.EDK": the stem cut so that the number fits in
+// the 8 characters of the base name.
+std::string aliasName(const AliasBasis& basis, int number) {
+  const std::string tail = "~" + std::to_string(number);
+  const std::size_t room = tail.size() < 8 ? 8 - tail.size() : 0;
+  const std::string base = basis.stem.substr(0, std::min(room, basis.stem.size())) + tail;
+  return basis.extension.empty() ? base : base + "." + basis.extension;
 }
 
 void upperCaseLetters(std::span<char> text) {

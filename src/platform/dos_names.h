@@ -11,6 +11,9 @@ char upperCaseLetter(char c);
 void upperCaseLetters(std::span<char> text);
 // A name in upper case as DOS writes it.
 std::string upperCaseName(std::string name);
+// A name that DOS takes as it stands: a base of 1 to 8 characters and an
+// extension of up to 3, of the characters DOS allows, in either case.
+bool isDosName(const std::string& name);
 
 struct PathParts {
   std::string drive;      // "C:" or empty

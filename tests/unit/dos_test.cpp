@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -153,21 +154,92 @@ TEST_F(DosNames, NamesDosWouldRefuseGiveNoPath) {
   EXPECT_TRUE(fs::is_empty(root_));
 }
 
-TEST_F(DosNames, LongNamesAreCutTo8Dot3) {
-  const std::pair<std::string, fs::path> cases[] = {
-      {"LONGFILENAME.EDKX", "LONGFILE.EDK"},
-      {"ABCDEFGHIJ", "ABCDEFGH"},
-      {"NAME.", "NAME"},
-      {"\\LONGDIRECTORY\\X.EDK", fs::path("LONGDIRE") / "X.EDK"},
-  };
-  for (const auto& [name, expected] : cases) EXPECT_EQ(dos::hostPath(name), root_ / expected) << name;
+// A DOS name that is too long is refused, never cut to another file's name.
+TEST_F(DosNames, LongNamesAreNeverCutOntoAnotherFile) {
+  put(root_ / "CONTACTS.EDK", "short");
+  put(root_ / "LONGDIRE" / "X.EDK", "short");
+  for (const char* name : {"CONTACTS-HOME.EDK", "LONGFILENAME.EDKX", "ABCDEFGHIJ", "\\LONGDIRECTORY\\X.EDK"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(dos::hostPath(name).has_value());
+    EXPECT_EQ(dos::openRead(name), 0);
+    EXPECT_EQ(dos::createFile(name), 0);
+  }
+  EXPECT_EQ(entries(root_), (std::set<std::string>{"CONTACTS.EDK", "LONGDIRE"}));
+  EXPECT_EQ(get(root_ / "CONTACTS.EDK"), "short");
+  EXPECT_EQ(dos::hostPath("NAME."), root_ / "NAME");  // a dot with nothing after it is no extension
+}
 
-  const dos::Handle handle = dos::createFile("C:\\LONGFILENAME.EDKX");
-  ASSERT_NE(handle, 0);
-  dos::closeFile(handle);
-  EXPECT_EQ(entries(root_), (std::set<std::string>{"LONGFILE.EDK"}));
-  // ...and the long name finds the same file again.
-  EXPECT_NE(dos::openRead("LONGFILENAMES.EDK"), 0);
+// Every host entry has one DOS name: its own when it is an 8.3 name, else an
+// alias numbered in the byte order of the host names.
+TEST_F(DosNames, HostNamesThatAreNoDosNamesHaveAliases) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Contacts.Home.Edk", "CONTAC~1.EDK"},  // dots in the stem go; "C" sorts before "c"
+      {"contacts-home.edk", "CONTAC~2.EDK"},
+      {"contacts-work.edk", "CONTAC~3.EDK"},
+      {"contacts.home.prn", "CONTAC~1.PRN"},  // another extension counts on its own
+      {"a b.edk", "AB~1.EDK"},
+      {"caf\xc3\xa9.edk", "CAF_~1.EDK"},
+      {"x+y=z.prn", "X_Y_Z~1.PRN"},
+      {"notes.text", "NOTES~1.TEX"},
+      {".merge_file_a1B2c3", "MERGE_~1"},
+      {"PHONE.EDK", "PHONE.EDK"},
+      {"phone.edk", "PHONE~1.EDK"},  // the second of two names that differ only in case
+      {"LONGER~1.EDK", "LONGER~1.EDK"},  // an 8.3 name like an alias is its own...
+      {"longer-name.edk", "LONGER~2.EDK"},  // ...and the alias goes on to the next number
+  };
+  for (const auto& [host, name] : cases) put(root_ / host, host);
+  for (const auto& [host, name] : cases) {
+    SCOPED_TRACE(host);
+    EXPECT_EQ(dos::hostPath(std::string("C:\\") + name), root_ / host);
+    const dos::Handle handle = dos::openRead(name);
+    ASSERT_NE(handle, 0);
+    char bytes[64] = {};
+    EXPECT_EQ(dos::readBytes(handle, bytes, sizeof bytes), static_cast<int>(std::strlen(host)));
+    EXPECT_STREQ(bytes, host);
+    dos::closeFile(handle);
+  }
+  // From the tenth on, the number takes a character more of the base.
+  for (int i = 0; i < 11; ++i) put(root_ / "many" / ("longname-" + std::to_string(100 + i) + ".txt"), "x");
+  EXPECT_EQ(dos::hostPath("C:\\MANY\\LONGNA~9.TXT"), root_ / "many" / "longname-108.txt");
+  EXPECT_EQ(dos::hostPath("C:\\MANY\\LONGN~10.TXT"), root_ / "many" / "longname-109.txt");
+  EXPECT_EQ(dos::hostPath("C:\\MANY\\LONGN~11.TXT"), root_ / "many" / "longname-110.txt");
+  // A long directory is reached under its alias too.
+  put(root_ / "my projects" / "phone.edk", "x");
+  EXPECT_EQ(dos::hostPath("C:\\MYPROJ~1\\PHONE.EDK"), root_ / "my projects" / "phone.edk");
+  EXPECT_TRUE(dos::changeDirectory("\\MYPROJ~1"));
+  EXPECT_EQ(dos::currentDirectory(), "C:\\MYPROJ~1");
+}
+
+// An alias, and a name two spellings share, go with their file for the whole
+// session, whatever comes and goes beside it; a new session numbers afresh.
+TEST_F(DosNames, ANameStaysWithItsFileForTheSession) {
+  put(root_ / "contacts-work.edk", "work");
+  put(root_ / "phone.edk", "lower");
+  EXPECT_EQ(dos::hostPath("CONTAC~1.EDK"), root_ / "contacts-work.edk");
+  EXPECT_EQ(dos::hostPath("PHONE.EDK"), root_ / "phone.edk");
+
+  put(root_ / "contacts-home.edk", "home");  // sorts before the first
+  put(root_ / "PHONE.EDK", "upper");
+  EXPECT_EQ(dos::hostPath("CONTAC~1.EDK"), root_ / "contacts-work.edk");
+  EXPECT_EQ(dos::hostPath("CONTAC~2.EDK"), root_ / "contacts-home.edk");
+  EXPECT_EQ(dos::hostPath("PHONE.EDK"), root_ / "phone.edk");
+  EXPECT_EQ(dos::hostPath("PHONE~1.EDK"), root_ / "PHONE.EDK");
+
+  // An alias is not given to another file when its own is gone...
+  fs::remove(root_ / "contacts-work.edk");
+  put(root_ / "contacts-away.edk", "away");
+  EXPECT_EQ(dos::hostPath("CONTAC~3.EDK"), root_ / "contacts-away.edk");
+  // ...but a new file the program makes may have the name.
+  const dos::Handle made = dos::createFile("CONTAC~1.EDK");
+  ASSERT_NE(made, 0);
+  dos::closeFile(made);
+  EXPECT_EQ(dos::hostPath("CONTAC~1.EDK"), root_ / "CONTAC~1.EDK");
+
+  dos::initDrives(root_, "");
+  EXPECT_EQ(dos::hostPath("CONTAC~2.EDK"), root_ / "contacts-away.edk");
+  EXPECT_EQ(dos::hostPath("CONTAC~3.EDK"), root_ / "contacts-home.edk");
+  EXPECT_EQ(dos::hostPath("PHONE.EDK"), root_ / "PHONE.EDK");
+  EXPECT_EQ(dos::hostPath("PHONE~1.EDK"), root_ / "phone.edk");
 }
 
 // ---------------------------------------------------------------------------
@@ -512,7 +584,7 @@ TEST_F(DosPrinter, PrinterThatStopsReadingFailsWithoutKillingTheProgram) {
 // ---------------------------------------------------------------------------
 // Directory listings
 
-TEST_F(DosFind, ListsRegularShortNamesInUpperCase) {
+TEST_F(DosFind, ListsRegularFilesUnderTheirDosNames) {
   for (const char* name : {"phone.edk", "ZEBRA.EDK", "Mixed.Edk", "longername.edk", "my.card.edk",
                            ".hidden.edk", "a b.edk", "caf\xc3\xa9.edk", "NOTES.PRN", "X.EDKX", "EDK"})
     put(root_ / name, "x");
@@ -521,12 +593,14 @@ TEST_F(DosFind, ListsRegularShortNamesInUpperCase) {
   fs::create_symlink(root_ / "ZEBRA.EDK", root_ / "alias.edk");
   fs::create_symlink(root_ / "nowhere", root_ / "DANGLING.EDK");
 
-  EXPECT_EQ(found("*.EDK"), (std::set<std::string>{"ALIAS.EDK", "MIXED.EDK", "PHONE.EDK", "ZEBRA.EDK"}));
+  EXPECT_EQ(found("*.EDK"), (std::set<std::string>{"ALIAS.EDK", "MIXED.EDK", "PHONE.EDK", "ZEBRA.EDK", "LONGER~1.EDK",
+                                                   "MYCARD~1.EDK", "AB~1.EDK", "CAF_~1.EDK", "X~1.EDK"}));
   EXPECT_EQ(found("*.prn"), (std::set<std::string>{"NOTES.PRN"}));
 
-  // Both spellings of one DOS name are listed once.
+  // Of two spellings of one name the first listed keeps it.
   put(root_ / "PHONE.EDK", "x");
-  EXPECT_EQ(dos::findFiles("PHONE.EDK"), (std::vector<std::string>{"PHONE.EDK"}));
+  EXPECT_EQ(found("PHONE*.EDK"), (std::set<std::string>{"PHONE.EDK", "PHONE~1.EDK"}));
+  EXPECT_EQ(dos::hostPath("PHONE~1.EDK"), root_ / "PHONE.EDK");
 }
 
 TEST_F(DosFind, WildcardsMatchAsOnDos) {
