@@ -1,6 +1,7 @@
 // Making a card file the current one: by name, by prompt or by creating it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 

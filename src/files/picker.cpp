@@ -142,9 +142,12 @@ namespace {
 
 constexpr int DirectoryFieldColumn = 30;
 
-std::string normalisedPath(std::string text) {
-  if (text.size() == 2) text += '\\';  // "C:" means the root of C:
-  return dos::upperCaseName(text);
+// The typed path in DOS names: "C:" means the root of C:, and a directory
+// given by its host name is its alias. Nothing when that names nothing.
+std::optional<std::string> normalisedPath(const std::string& text) {
+  const std::optional<std::string> named = dos::withDosDirectories(text + '\\');
+  if (!named) return std::nullopt;
+  return dos::upperCaseName(*named);
 }
 
 void selectNamedDrive(const std::string& path) {
@@ -179,9 +182,9 @@ void changeDirectory() {
     if (console::promptInField(field, console::HelpTopic::Main) != Key::Enter) break;
     const std::string typed = console::readFieldWithoutBlanks(screen.messageRow, DirectoryFieldColumn, 75);
     if (typed.empty()) break;
-    const std::string path = normalisedPath(typed);
-    if (dos::changeDirectory(path)) {
-      selectNamedDrive(path);
+    const std::optional<std::string> path = normalisedPath(typed);
+    if (path && dos::changeDirectory(*path)) {
+      selectNamedDrive(*path);
       break;
     }
     console::showNotice(screen.messageRow, screen.scheme.textFg, screen.scheme.textBg,
