@@ -154,6 +154,10 @@ bool startWalk(bool stepFirst) {
 
 }  // namespace
 
+bool cardHoldsText(const TextMatcher& matcher, std::span<const std::uint8_t> card) {
+  return findInLines(matcher, card, 0, cardFile.outline.lineCount).has_value();
+}
+
 Match findMatch(bool stepFirst) {
   if (!startWalk(stepFirst)) return {NotFound, 0, console::Key::None};
   return searchSettings.taggedOnly ? walkTaggedCards() : walkToFirstHit();

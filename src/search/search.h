@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -68,5 +69,10 @@ struct Match {
 // current position is wherever the walk stopped, for the caller to put
 // back.
 Match findMatch(bool stepFirst);
+
+class TextMatcher;
+// True when a line of `card`, a record of the loaded card file, holds the
+// matcher's text as the search over the whole card (option T) finds it.
+bool cardHoldsText(const TextMatcher& matcher, std::span<const std::uint8_t> card);
 
 }  // namespace search
