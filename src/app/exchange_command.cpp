@@ -19,7 +19,7 @@ using Command = ExchangeRequest::Command;
 using Kind = OptionSpec::Kind;
 
 const OptionSpec ExportOptions[] = {
-    {"--format", Kind::Value, {"csv", "json", "vcard"}},
+    {"--format", Kind::Value, {"csv", "json", "vcard", "text"}},
     {"--output", Kind::Value, {}},
 };
 const OptionSpec ImportOptions[] = {
@@ -47,7 +47,7 @@ struct FormatOfExtension {
 };
 
 constexpr FormatOfExtension FormatsOfExtensions[] = {
-    {".csv", "csv"}, {".json", "json"}, {".vcf", "vcard"}, {".vcard", "vcard"}};
+    {".csv", "csv"}, {".json", "json"}, {".vcf", "vcard"}, {".vcard", "vcard"}, {".txt", "text"}};
 
 // The format a file's name says, or none.
 std::string formatOfFileName(const std::string& file) {

@@ -20,9 +20,9 @@ struct ExchangeRequest {
   std::string name;                   // the card file, named as on Everdeck's command line
   std::string file;                   // import: the CSV, JSON or vCard file ("-": standard input)
   std::optional<std::string> output;  // export: the file to write ("-" or none: standard output)
-  std::string format = "csv";         // csv, json or vcard; by default as the file's name ends
-                                      // (.csv, .json, .vcf, .vcard); else export writes csv and
-                                      // import goes by the content (empty)
+  std::string format = "csv";         // csv, json, vcard or (export) text; by default as the
+                                      // file's name ends (.csv, .json, .vcf, .vcard, .txt); else
+                                      // export writes csv and import goes by the content (empty)
   std::optional<std::string> type;    // import: subject, modified, name or basic
   // import only:
   std::vector<std::string> maps;  // --map LINE=COLUMN[+COLUMN...], as given

@@ -25,6 +25,7 @@ using cardfile::cardFile;
 exchange::ExportFormat exportFormat(const std::string& format) {
   if (format == "json") return exchange::ExportFormat::Json;
   if (format == "vcard") return exchange::ExportFormat::VCard;
+  if (format == "text") return exchange::ExportFormat::Text;
   return exchange::ExportFormat::Csv;
 }
 

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/exchange_command.h"
+#include "app/query_command.h"
 #include "platform/batch_host.h"
 #include "platform/host.h"
 
@@ -12,9 +13,10 @@ namespace app {
 namespace {
 
 const Subcommand Subcommands[] = {
-    {"export", "export NAME [--format csv|json|vcard] [--output FILE]",
+    {"export", "export NAME [--format csv|json|vcard|text] [--output FILE]",
      "  export NAME    write every card of NAME to standard output (or --output\n"
-     "                 FILE) as CSV (the default), JSON or vCard (--format)\n",
+     "                 FILE) as CSV (the default), JSON, vCard or text, one\n"
+     "                 \"Column: value\" block a card, for git diff (--format)\n",
      runExport},
     {"import",
      "import NAME FILE [--format csv|json|vcard] [--type TYPE] [--map LINE=COLUMN[+COLUMN...]]...\n"
@@ -39,6 +41,13 @@ const Subcommand Subcommands[] = {
      "                 CJK); --dry-run tells what would be added and writes\n"
      "                 nothing. A fault changes nothing (exit status 1).\n",
      runImport},
+    {"query", "query NAME TEXT [--format text|mutt|csv|json] [--match-case]",
+     "  query NAME TEXT\n"
+     "                 the cards of NAME with TEXT on any line, case not\n"
+     "                 counting (--match-case: it counts), one a line; --format\n"
+     "                 mutt gives the e-mail addresses on them as mail programs\n"
+     "                 read them. Exit status 1 when nothing is found.\n",
+     runQuery},
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "exchange/code_page.h"
 #include "exchange/csv_format.h"
 #include "exchange/json_format.h"
+#include "exchange/text_format.h"
 #include "exchange/vcard_format.h"
 #include "platform/dos.h"
 
@@ -24,8 +25,12 @@ using cardfile::cardFile;
 
 constexpr std::size_t FlushBytes = 1 << 16;
 
+}  // namespace
+
 std::unique_ptr<CardWriter> makeWriter(ExportFormat format, const ExportLayout& layout) {
   switch (format) {
+    case ExportFormat::Text:
+      return std::make_unique<TextWriter>(layout, TextShape::Blocks);
     case ExportFormat::Json:
       return std::make_unique<JsonWriter>(layout);
     case ExportFormat::VCard:
@@ -35,6 +40,13 @@ std::unique_ptr<CardWriter> makeWriter(ExportFormat format, const ExportLayout& 
   }
   return std::make_unique<CsvWriter>(layout);
 }
+
+ExportLayout loadedLayout() {
+  const cardfile::CardOutline& outline = cardFile.outline;
+  return {outline.fileType, cardColumns(outline, cardfile::loadedLabels())};
+}
+
+namespace {
 
 // A line of a record: its character slots up to a NUL, without the blanks
 // at its end.
@@ -68,12 +80,11 @@ class Output {
 
 }  // namespace
 
-bool exportCards(ExportFormat format, std::FILE* out) {
+std::optional<std::int32_t> writeCards(CardWriter& writer, std::FILE* out, const CardFilter& filter) {
   const cardfile::CardOutline& outline = cardFile.outline;
-  const ExportLayout layout{outline.fileType, cardColumns(outline, cardfile::loadedLabels())};
-  const std::unique_ptr<CardWriter> writer = makeWriter(format, layout);
   Output output(out);
-  writer->begin(output.text);
+  writer.begin(output.text);
+  std::int32_t written = 0;
 
   const int recordSize = outline.recordSize;
   const int perBlock = dos::BlockSize / recordSize;
@@ -85,17 +96,25 @@ bool exportCards(ExportFormat format, std::FILE* out) {
     cardfile::readOrFail(cardFile.handle, block.get(), cards * recordSize);
     for (int card = 0; card < cards; ++card) {
       const std::uint8_t* record = block.get() + card * recordSize;
+      if (filter && !filter(std::span(record, static_cast<std::size_t>(recordSize)))) continue;
       for (int line = 0; line < outline.lineCount; ++line) {
         values[line].clear();
         appendAsUtf8(values[line], lineText(record + line * outline.lineBytes, outline.lineBytes));
       }
-      writer->card(output.text, {values, lineText(record, outline.lineBytes)});
+      writer.card(output.text, {values, lineText(record, outline.lineBytes)});
+      ++written;
       output.flushIfFull();
     }
     left -= cards;
   }
-  writer->end(output.text);
-  return output.flush() && std::fflush(out) == 0;
+  writer.end(output.text);
+  if (!output.flush() || std::fflush(out) != 0) return std::nullopt;
+  return written;
+}
+
+bool exportCards(ExportFormat format, std::FILE* out) {
+  const ExportLayout layout = loadedLayout();
+  return writeCards(*makeWriter(format, layout), out).has_value();
 }
 
 }  // namespace exchange

@@ -1,12 +1,34 @@
-// Export: every card of the loaded card file in UTF-8, as CSV, JSON or
-// vCard.
+// Export: every card of the loaded card file in UTF-8, as CSV, JSON,
+// vCard or text.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "exchange/card_writer.h"
 
 namespace exchange {
 
-enum class ExportFormat { Csv, Json, VCard };
+enum class ExportFormat { Csv, Json, VCard, Text };
+
+// The layout of the loaded card file, and a writer of a format for it
+// (which keeps a reference to the layout).
+ExportLayout loadedLayout();
+std::unique_ptr<CardWriter> makeWriter(ExportFormat format, const ExportLayout& layout);
+
+// Which cards a writer gets: a record of the loaded file.
+using CardFilter = std::function<bool(std::span<const std::uint8_t> record)>;
+
+// Writes the cards of cardfile::cardFile, whose header is loaded, that
+// `filter` takes (every card without one) through `writer` to `out`, in
+// the file's order. The number of cards written, or nothing when a write
+// failed (errno says why); a read that fails ends the program with
+// "Cannot read data file".
+std::optional<std::int32_t> writeCards(CardWriter& writer, std::FILE* out, const CardFilter& filter = {});
 
 // Writes the cards of cardfile::cardFile, whose header is loaded, to `out`,
 // in the file's order. False when a write failed (errno says why); a read
