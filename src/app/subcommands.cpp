@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/exchange_command.h"
+#include "app/merge_file_command.h"
 #include "app/query_command.h"
 #include "platform/batch_host.h"
 #include "platform/host.h"
@@ -48,6 +49,12 @@ const Subcommand Subcommands[] = {
      "                 mutt gives the e-mail addresses on them as mail programs\n"
      "                 read them. Exit status 1 when nothing is found.\n",
      runQuery},
+    {"merge-file", "merge-file CURRENT BASE OTHER",
+     "  merge-file CURRENT BASE OTHER\n"
+     "                 git's merge driver (\"everdeck merge-file %A %O %B\"): the\n"
+     "                 cards changed since BASE in OTHER go into CURRENT; exit\n"
+     "                 status 1 when a card changed on both sides (both kept)\n",
+     runMergeFile},
 };
 
 }  // namespace
