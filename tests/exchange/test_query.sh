@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# everdeck query as a script and a mail program run it: the text found as
+# the search finds it (case not counting unless --match-case), every
+# format, the mail programs' query format strictly, and the statuses.
+#   $1 = the everdeck binary, $2 = the source directory.
+set -euo pipefail
+EVERDECK=$1
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK"
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Runs everdeck; sets status, out, err.
+run() {
+  status=0
+  "$EVERDECK" "$@" </dev/null >out 2>err || status=$?
+  out=$(cat out)
+  err=$(cat err)
+}
+
+cat >cards.csv <<'CSV'
+Name,E-mail,Phone,Notes
+Anna Weiss,anna@example.org,555-1234,"work a.weiss@work.example.com, anna@example.org."
+Bob Müller,,555-9999,no mail here
+Carl Weissmann,<carl@weiss.example>,,
+CSV
+"$EVERDECK" import phone cards.csv --type name
+
+run query phone WEISS
+[ "$status" = 0 ] && [ -z "$err" ] || fail "text: status $status, $err"
+[ "$out" = "Name: Anna Weiss; E-mail: anna@example.org; Phone: 555-1234; Notes: work a.weiss@work.example.com, anna@example.org.
+Name: Carl Weissmann; E-mail: <carl@weiss.example>" ] || fail "text: $out"
+
+run query phone weiss --format mutt
+[ "$status" = 0 ] || fail "mutt: status $status"
+expected=$(printf '3 addresses found\nanna@example.org\tAnna Weiss\tE-mail\na.weiss@work.example.com\tAnna Weiss\tNotes\ncarl@weiss.example\tCarl Weissmann\tE-mail')
+[ "$out" = "$expected" ] || fail "mutt: $out"
+
+# A card that holds the text but no address, and a text on no card: status
+# 1, the first line says so.
+for text in müller nobody; do
+  run query phone "$text" --format mutt
+  [ "$status" = 1 ] && [ "$out" = "No address found" ] && [ -z "$err" ] || fail "mutt, $text: $status $out $err"
+done
+run query phone WEISS --match-case
+[ "$status" = 1 ] && [ -z "$out" ] || fail "--match-case: status $status, $out"
+run query phone Weiss --match-case --format csv
+[ "$status" = 0 ] && [ "$(printf '%s\n' "$out" | wc -l)" = 3 ] || fail "csv: $status $out"
+[ "$(printf '%s\n' "$out" | head -n 1)" = $'Name,E-mail,Phone,Notes\r' ] || fail "csv header: $out"
+run query phone 555-9999 --format json
+[ "$status" = 0 ] && [[ "$out" == *'"Name": "Bob Müller"'* ]] && [[ "$out" != *Weiss* ]] || fail "json: $out"
+run query phone "€uro"  # a character code page 437 lacks is on no card
+[ "$status" = 1 ] && [ -z "$out$err" ] || fail "no code page character: $status $out $err"
+
+# Usage and a missing file.
+run query phone
+[ "$status" = 2 ] && [[ "$err" == "everdeck: query: needs a card file and the text to find"* ]] || fail "usage: $err"
+run query phone x --format vcard
+[ "$status" = 2 ] || fail "--format vcard: $status"
+run query nothing x --format mutt
+[ "$status" = 3 ] && [ -z "$out" ] && [ "$err" = "everdeck: cannot open the card file C:\\NOTHING.EDK" ] || fail "$err"
+echo "query: all checks passed"
