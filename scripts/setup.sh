@@ -33,6 +33,9 @@ if $tests; then
   have man || need+=(man-db)
   # a vCard reader that checks the export
   have_pkg python3-vobject || need+=(python3-vobject)
+  # the programs the query and the drivers serve: neomutt, git
+  have neomutt || need+=(neomutt)
+  have git || need+=(git)
   # the fuzz targets: clang, libFuzzer and the sanitizer runtimes
   have clang++ || need+=(clang)
   compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null || need+=(libclang-rt-dev)
