@@ -26,21 +26,22 @@ using Kind = OptionSpec::Kind;
 constexpr int NothingFound = 1;
 
 const OptionSpec QueryOptions[] = {
-    {"--format", Kind::Value, {"text", "mutt", "csv", "json"}},
+    {"--format", Kind::Value, {"text", "mutt", "aerc", "csv", "json"}},
     {"--match-case", Kind::Flag, {}},
 };
 
 struct QueryWriter {
   exchange::ExportLayout layout;
   std::unique_ptr<exchange::CardWriter> writer;
-  exchange::MailQueryWriter* mailQuery = nullptr;  // the writer, for --format mutt
+  exchange::MailQueryWriter* mailQuery = nullptr;  // the writer, for --format mutt and aerc
 };
 
 std::unique_ptr<QueryWriter> makeQueryWriter(const std::string& format) {
   auto query = std::make_unique<QueryWriter>();
   query->layout = exchange::loadedLayout();
-  if (format == "mutt") {
-    auto mailQuery = std::make_unique<exchange::MailQueryWriter>(query->layout);
+  if (format == "mutt" || format == "aerc") {
+    auto mailQuery = std::make_unique<exchange::MailQueryWriter>(
+        query->layout, format == "mutt" ? exchange::QueryHeading::Count : exchange::QueryHeading::None);
     query->mailQuery = mailQuery.get();
     query->writer = std::move(mailQuery);
   } else if (format == "csv" || format == "json") {

@@ -11,9 +11,9 @@
 
 namespace app {
 
-// query NAME TEXT [--format text|mutt|csv|json] [--match-case]: exit
-// status 1 when no card holds the text (with --format mutt: when no
-// address was found).
+// query NAME TEXT [--format text|mutt|aerc|csv|json] [--match-case]: exit
+// status 1 when no card holds the text (with --format mutt or aerc: when
+// no address was found).
 CommandOutcome runQuery(std::span<const std::string> arguments, const StartupEnvironment& environment);
 
 }  // namespace app

@@ -42,12 +42,13 @@ const Subcommand Subcommands[] = {
      "                 CJK); --dry-run tells what would be added and writes\n"
      "                 nothing. A fault changes nothing (exit status 1).\n",
      runImport},
-    {"query", "query NAME TEXT [--format text|mutt|csv|json] [--match-case]",
+    {"query", "query NAME TEXT [--format text|mutt|aerc|csv|json] [--match-case]",
      "  query NAME TEXT\n"
      "                 the cards of NAME with TEXT on any line, case not\n"
      "                 counting (--match-case: it counts), one a line; --format\n"
-     "                 mutt gives the e-mail addresses on them as mail programs\n"
-     "                 read them. Exit status 1 when nothing is found.\n",
+     "                 mutt or aerc gives the e-mail addresses on them as those\n"
+     "                 mail programs read them. Exit status 1 when nothing is\n"
+     "                 found.\n",
      runQuery},
     {"merge-file", "merge-file CURRENT BASE OTHER",
      "  merge-file CURRENT BASE OTHER\n"

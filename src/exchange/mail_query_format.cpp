@@ -22,12 +22,17 @@ void MailQueryWriter::card(std::string&, const CardValues& card) {
   }
 }
 
+namespace {
+
+std::string countLine(std::int32_t count) {
+  if (count == 0) return "No address found\n";
+  return std::to_string(count) + (count == 1 ? " address found\n" : " addresses found\n");
+}
+
+}  // namespace
+
 void MailQueryWriter::end(std::string& out) {
-  if (count_ == 0) {
-    out += "No address found\n";
-  } else {
-    out += std::to_string(count_) + (count_ == 1 ? " address found\n" : " addresses found\n");
-  }
+  if (heading_ == QueryHeading::Count) out += countLine(count_);
   out += entries_;
 }
 

@@ -40,6 +40,12 @@ run query phone weiss --format mutt
 expected=$(printf '3 addresses found\nanna@example.org\tAnna Weiss\tE-mail\na.weiss@work.example.com\tAnna Weiss\tNotes\ncarl@weiss.example\tCarl Weissmann\tE-mail')
 [ "$out" = "$expected" ] || fail "mutt: $out"
 
+# aerc takes every line for an address: no first line.
+run query phone weiss --format aerc
+[ "$status" = 0 ] && [ "$out" = "$(printf '%s\n' "$expected" | tail -n +2)" ] || fail "aerc: $status $out"
+run query phone nobody --format aerc
+[ "$status" = 1 ] && [ -z "$out$err" ] || fail "aerc, nothing: $status $out $err"
+
 # A card that holds the text but no address, and a text on no card: status
 # 1, the first line says so.
 for text in müller nobody; do
