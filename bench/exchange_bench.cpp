@@ -1,8 +1,9 @@
-// export and import on the 30,000-card Name file, each paired in the same
-// iteration with a Unix command over the same data. The goals: export to
-// CSV 2x iconv from code page 437 to UTF-8 of the card file; import of the
-// 30,000 rows into a new Name file 3x sort of the rows; import of the same
-// cards as vCards 3x sort of the .vcf's lines.
+// export, import and query on the 30,000-card Name file, each paired in
+// the same iteration with a Unix command over the same data. The goals:
+// export to CSV 2x iconv from code page 437 to UTF-8 of the card file;
+// import of the 30,000 rows into a new Name file 3x sort of the rows;
+// import of the same cards as vCards 3x sort of the .vcf's lines; a query
+// that finds nothing 2x grep -ci over the card file.
 //
 //   build/everdeck_bench --benchmark_filter=Exchange
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "anchored.h"
 #include "app/exchange_command.h"
+#include "app/query_command.h"
 #include "platform/batch_host.h"
 #include "platform/dos.h"
 
@@ -100,5 +102,26 @@ void BM_Exchange_ImportVCardsIntoNewFile(benchmark::State& state) {
   times.report();
 }
 BENCHMARK(BM_Exchange_ImportVCardsIntoNewFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+
+// Every line of every card read and compared: no card holds the text, so
+// nothing is written.
+void BM_Exchange_QueryFindingNothing(benchmark::State& state) {
+  support::Scenario s;
+  PairedTimes times(state);
+  writeLargeFile(s);
+  const std::vector<std::string> arguments{"cards", "nobody@nowhere"};
+  for (auto _ : state) {
+    times.program([&] {
+      platform::BatchHost batch;
+      platform::setHost(&batch);
+      const app::CommandOutcome outcome = app::runQuery(arguments, {s.directory(), ""});
+      platform::setHost(&s.host);
+      if (outcome.status != 1) throw std::runtime_error("the query found something: " + outcome.message);
+    });
+    times.anchor({"grep", "-c", "-i", "nobody@nowhere", pathOf(s, "CARDS.EDK")}, 1);
+  }
+  times.report();
+}
+BENCHMARK(BM_Exchange_QueryFindingNothing)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 
 }  // namespace
