@@ -48,9 +48,13 @@ void expectFilesUntouched(const Scenario& s, const std::string& except = "") {
   std::set<std::string> expected;
   for (const auto& [host, firstLine] : HostFiles) {
     expected.insert(host);
-    if (host != except) EXPECT_EQ(s.readFile(host), cardsOf(firstLine)) << host;
+    if (host != except) {
+      EXPECT_EQ(s.readFile(host), cardsOf(firstLine)) << host;
+    }
   }
-  if (except.empty()) EXPECT_EQ(names, expected);
+  if (except.empty()) {
+    EXPECT_EQ(names, expected);
+  }
 }
 
 std::string shownFirstLine(const Scenario& s) {
