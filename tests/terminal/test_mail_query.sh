@@ -11,7 +11,7 @@ printf 'Name,E-mail,Notes\nAnna Weiss,anna@example.org,work a.weiss@work.example
 (cd "$WORK" && "$EVERDECK" import contacts contacts.csv --type name && mv CONTACTS.EDK contacts-home.edk)
 : >"$WORK/mbox"
 cat >"$WORK/muttrc" <<MUTTRC
-set query_command = "$(printf '%q' "$EVERDECK") query $WORK/contacts-home.edk '%s' --format mutt"
+set query_command = "$(printf '%q' "$EVERDECK") query $WORK/contacts-home.edk %s --format mutt"
 set folder = $WORK
 set spoolfile = $WORK/mbox
 set header_cache = ""
@@ -24,12 +24,11 @@ mutt() { tmx capture-pane -p -t "$SESSION:mutt"; }
 for _ in $(seq 100); do mutt | grep -qF "q:Quit" && break; sleep 0.1; done
 tmx send-keys -t "$SESSION:mutt" Q
 for _ in $(seq 100); do mutt | grep -qF "Query:" && break; sleep 0.1; done
-tmx send-keys -t "$SESSION:mutt" weiss Enter
+tmx send-keys -t "$SESSION:mutt" "a weiss" Enter  # two words: neomutt quotes them as one
 for _ in $(seq 100); do mutt | grep -qF "Q:New Query" && break; sleep 0.1; done
 rows=$(mutt | grep -E '^ +[0-9]+ ' | sed 's/  */ /g')
 [ "$rows" = " 1 Anna Weiss <anna@example.org> | E-mail
- 2 Anna Weiss <a.weiss@work.example> | Notes
- 3 Carl Weissmann <carl@weiss.example> | Notes" ] || fail "neomutt's query menu: $(mutt)"
+ 2 Anna Weiss <a.weiss@work.example> | Notes" ] || fail "neomutt's query menu: $(mutt)"
 tmx kill-window -t "$SESSION:mutt"
 keys q
 wait_for_exit
