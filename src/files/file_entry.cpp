@@ -197,7 +197,10 @@ std::string completedDosName(const std::string& typed, std::string_view extensio
 // The last part of a name, with `extension` in place of its own: a DOS
 // name, or a name the host must have.
 bool takesDosName(const std::string& name, std::string_view extension) {
-  const std::string last = name.substr(name.find_last_of("\\/:") + 1);
+  // The parts as completedDosName takes them: a drive, then the directory
+  // up to the last separator.
+  const std::string path = name.size() >= 2 && name[1] == ':' ? name.substr(2) : name;
+  const std::string last = path.substr(path.find_last_of("\\/") + 1);
   if (extension.empty()) return dos::isDosName(last);
   return dos::isDosName(last.substr(0, last.rfind('.')) + std::string(extension));
 }
