@@ -7,6 +7,7 @@
 #include "app/command_options.h"
 #include "cardfile/commit.h"
 #include "cardfile/current_file.h"
+#include "cardfile/session_claim.h"
 #include "console/notices.h"
 #include "exchange/code_page.h"
 #include "merge/three_way.h"
@@ -64,10 +65,12 @@ void writeIntoCurrentFile(const CardFileCopy& current, const std::vector<merge::
   cardfile::writeUtilityOrFail(utility, current.header.data(), static_cast<int>(current.header.size()));
   for (const merge::Record& card : cards) cardfile::writeUtilityOrFail(utility, card.data(), static_cast<int>(card.size()));
   if (!dos::flushToDisk(utility)) console::fatalError(console::CannotWriteUtilityFile);
+  platform::FileClaim newVersionClaim = cardfile::claimNewVersion(utility);
   dos::closeFile(utility);
   dos::closeFile(cardFile.handle);
   cardFile.handle = 0;
   if (!dos::replaceAtomically(cardFile.tempName, cardFile.fileName)) console::fatalError(console::CannotOpenDataFile);
+  cardFile.claim = std::move(newVersionClaim);
 }
 
 std::string conflictMessage(const std::vector<std::string>& firstLines) {
@@ -87,9 +90,13 @@ CommandOutcome mergeFiles(const std::string& currentName, const std::string& bas
   if (auto refused = readCardFile(baseName, environment, base)) return *refused;
   if (auto refused = readCardFile(otherName, environment, other)) return *refused;
   if (auto refused = readCardFile(currentName, environment, current)) return *refused;
+  // As import does: the claim on the name keeps out another command, the
+  // claim on the file the sessions that have it loaded.
   const auto hostPath = dos::hostPath(cardFile.fileName);
-  const std::optional<platform::FileClaim> claim = hostPath ? platform::FileClaim::take(*hostPath) : std::nullopt;
-  if (!claim) return failure(platform::CannotWrite, cardFile.fileName + " is open in another Everdeck.");
+  const std::optional<platform::FileClaim> nameClaim = hostPath ? platform::FileClaim::take(*hostPath) : std::nullopt;
+  if (!nameClaim || cardfile::claimOpenCardFile() == cardfile::ClaimOutcome::Refused) {
+    return failure(platform::CannotWrite, cardFile.fileName + " is open in another Everdeck.");
+  }
   if (dos::isReadOnly(cardFile.fileName)) return failure(platform::CannotWrite, cardFile.fileName + " is read-only.");
   if (current.header.empty() || other.header != current.header || (!base.header.empty() && base.header != current.header)) {
     return failure(Conflict, "merge-file: the card files have different outlines; " + cardFile.fileName + " is left as it was");
