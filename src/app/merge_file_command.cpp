@@ -12,7 +12,6 @@
 #include "exchange/code_page.h"
 #include "merge/three_way.h"
 #include "platform/dos.h"
-#include "platform/dos_replace.h"
 #include "platform/file_claim.h"
 #include "platform/host.h"
 
@@ -61,16 +60,12 @@ std::optional<CommandOutcome> readCardFile(const std::string& name, const Startu
 // The merged cards take the card file's place in one step, without a
 // backup: git keeps every version.
 void writeIntoCurrentFile(const CardFileCopy& current, const std::vector<merge::Record>& cards) {
-  const dos::Handle utility = cardfile::createUtilityOrFail(cardFile.tempName);
-  cardfile::writeUtilityOrFail(utility, current.header.data(), static_cast<int>(current.header.size()));
-  for (const merge::Record& card : cards) cardfile::writeUtilityOrFail(utility, card.data(), static_cast<int>(card.size()));
-  if (!dos::flushToDisk(utility)) console::fatalError(console::CannotWriteUtilityFile);
-  platform::FileClaim newVersionClaim = cardfile::claimNewVersion(utility);
-  dos::closeFile(utility);
-  dos::closeFile(cardFile.handle);
-  cardFile.handle = 0;
-  if (!dos::replaceAtomically(cardFile.tempName, cardFile.fileName)) console::fatalError(console::CannotOpenDataFile);
-  cardFile.claim = std::move(newVersionClaim);
+  const dos::NewUtilityFile utility = cardfile::createUtilityOrFail(cardFile.tempName);
+  cardfile::writeUtilityOrFail(utility.handle, current.header.data(), static_cast<int>(current.header.size()));
+  for (const merge::Record& card : cards) {
+    cardfile::writeUtilityOrFail(utility.handle, card.data(), static_cast<int>(card.size()));
+  }
+  cardfile::commitNewVersion(utility.handle, utility.name, cardfile::OldVersion::Dropped);
 }
 
 std::string conflictMessage(const std::vector<std::string>& firstLines) {
