@@ -83,7 +83,8 @@ std::variant<ExchangeRequest, std::string> requestOf(Command command, std::strin
   if (const std::optional<std::string> format = taken.value("--format")) {
     request.format = *format;
   } else if (command == Command::Import) {
-    request.format = formatOfFileName(request.file);  // none: the content says
+    const std::string named = formatOfFileName(request.file);
+    request.format = takesFormat(command, named) ? named : std::string();  // none: the content says
   } else {
     const std::string named = formatOfFileName(request.output.value_or(""));
     if (takesFormat(command, named)) request.format = named;

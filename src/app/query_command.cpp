@@ -7,10 +7,10 @@
 
 #include "app/command_card_file.h"
 #include "app/command_options.h"
-#include "exchange/code_page.h"
 #include "exchange/export.h"
 #include "exchange/mail_query_format.h"
 #include "exchange/text_format.h"
+#include "platform/cp437_conversion.h"
 #include "platform/host.h"
 #include "search/search.h"
 #include "search/text_matcher.h"
@@ -53,11 +53,14 @@ std::unique_ptr<QueryWriter> makeQueryWriter(const std::string& format) {
   return query;
 }
 
-// The cards with the text on any line, as the search's option T finds it;
-// a text with a character that code page 437 lacks is on no card.
+// The cards with the text on any line, as the search's option T finds it.
+// The text goes into code page 437 as typed text does, a character the
+// code page lacks in its nearest form; one that has none is on no card.
 exchange::CardFilter cardsHolding(const std::string& text, bool matchCase) {
   std::string cardText;
-  if (exchange::convertToCardText(text, cardText)) return [](std::span<const std::uint8_t>) { return false; };
+  if (platform::toCp437(text, platform::LackedCharacters::NearestForm, cardText).fault) {
+    return [](std::span<const std::uint8_t>) { return false; };
+  }
   const search::CaseRule rule = matchCase ? search::CaseRule::Heeded : search::CaseRule::Folded;
   return [matcher = std::make_shared<const search::TextMatcher>(cardText, rule)](std::span<const std::uint8_t> card) {
     return search::cardHoldsText(*matcher, card);
@@ -78,7 +81,9 @@ CommandOutcome runQuery(std::span<const std::string> arguments, const StartupEnv
   const std::optional<std::int32_t> cards = exchange::writeCards(*query->writer, stdout, filter);
   if (!cards) return failure(platform::CannotWrite, std::string("cannot write standard output: ") + std::strerror(errno));
   const std::int32_t found = query->mailQuery ? query->mailQuery->addressCount() : *cards;
-  return {found == 0 ? NothingFound : 0, {}};
+  CommandOutcome outcome;
+  outcome.status = found == 0 ? NothingFound : 0;
+  return outcome;
 }
 
 }  // namespace app

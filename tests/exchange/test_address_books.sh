@@ -35,12 +35,14 @@ cp "$SAMPLE" PHONE.EDK
 # A fixture into a new file, and into a copy of PHONE.EDK: the cards it
 # adds there (the CSV rows that PHONE.EDK did not have).
 imported=()
+declare -A new_file  # each fixture's new card file, under a DOS name
 import_both() {
   local name=$1 file=$FIXTURES/$2
   shift 2
-  run import "new_$name" "$file" "$@"
+  new_file[$name]=new${#imported[@]}
+  run import "${new_file[$name]}" "$file" "$@"
   [ "$status" = 0 ] || fail "$file into a new file: status $status, $err"
-  "$EVERDECK" export "new_$name" | cmp - "$FIXTURES/expected/$name.new.csv" || fail "$file: the new file's cards differ"
+  "$EVERDECK" export "${new_file[$name]}" | cmp - "$FIXTURES/expected/$name.new.csv" || fail "$file: the new file's cards differ"
   cp "$SAMPLE" COPY.EDK
   run import copy "$file" "$@"
   [ "$status" = 0 ] || fail "$file into PHONE.EDK: status $status, $err"
@@ -120,8 +122,8 @@ run import phone "$FIXTURES/apple30.vcf" --map Name=1
 
 # A file without a known extension is read as what it holds.
 cp "$FIXTURES/carddav40.vcf" contacts
-run import fromvcard contacts
-[ "$status" = 0 ] && [ "$("$EVERDECK" export fromvcard | sed -n 2p | cut -d, -f1)" = "Nadia Petrova" ] || fail "contacts: $err"
+run import fromvcf contacts
+[ "$status" = 0 ] && [ "$("$EVERDECK" export fromvcf | sed -n 2p | cut -d, -f1)" = "Nadia Petrova" ] || fail "contacts: $err"
 
 # Round trip: the cards of every new file above go out as vCards and come
 # back the same, into a new file and into a file of the CSV's own outline.
@@ -134,10 +136,10 @@ empty_copy() {
 }
 for name in "${imported[@]}"; do
   [ "$name" != scripts ] || continue  # not a Name file's outline: below, into its own
-  "$EVERDECK" export "new_$name" --output "$name.vcf"
-  run import "again_$name" "$name.vcf"
+  "$EVERDECK" export "${new_file[$name]}" --output "$name.vcf"
+  run import "again${new_file[$name]#new}" "$name.vcf"
   [ "$status" = 0 ] || fail "$name.vcf: $err"
-  cmp <("$EVERDECK" export "new_$name") <("$EVERDECK" export "again_$name") || fail "$name: the round trip changed cards"
+  cmp <("$EVERDECK" export "${new_file[$name]}") <("$EVERDECK" export "again${new_file[$name]#new}") || fail "$name: the round trip changed cards"
   /usr/bin/python3 -c 'import sys, vobject; list(vobject.readComponents(open(sys.argv[1], encoding="utf-8").read()))' \
     "$name.vcf" || fail "$name.vcf: the vCard reader refuses it"
 done

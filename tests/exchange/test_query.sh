@@ -57,9 +57,16 @@ run query phone WEISS --match-case
 run query phone Weiss --match-case --format csv
 [ "$status" = 0 ] && [ "$(printf '%s\n' "$out" | wc -l)" = 3 ] || fail "csv: $status $out"
 [ "$(printf '%s\n' "$out" | head -n 1)" = $'Name,E-mail,Phone,Notes\r' ] || fail "csv header: $out"
+# The text goes into code page 437 as typed text does: composed (u and a
+# combining diaeresis are ü), a character the code page lacks in its
+# nearest form (ű is ü).
+for text in "$(printf 'bob mu\xcc\x88ller')" "$(printf 'bob m\xc5\xb1ller')"; do
+  run query phone "$text"
+  [ "$status" = 0 ] && [[ "$out" == "Name: Bob Müller;"* ]] || fail "$text: $status $out"
+done
 run query phone 555-9999 --format json
 [ "$status" = 0 ] && [[ "$out" == *'"Name": "Bob Müller"'* ]] && [[ "$out" != *Weiss* ]] || fail "json: $out"
-run query phone "€uro"  # a character code page 437 lacks is on no card
+run query phone "$(printf '\xf0\x9f\x98\x80')"  # a character with no form in code page 437 is on no card
 [ "$status" = 1 ] && [ -z "$out$err" ] || fail "no code page character: $status $out $err"
 
 # Usage and a missing file.
