@@ -205,6 +205,23 @@ bool takesDosName(const std::string& name, std::string_view extension) {
   return dos::isDosName(last.substr(0, last.rfind('.')) + std::string(extension));
 }
 
+// A name that names no host file means what DOS makes of it, its parts
+// cut to 8.3, as long as nothing is under the cut name: a new file so
+// gets the DOS name the name entry shows, and a cut name never stands for
+// a file that is there (CONTACTS.EDK for "contacts-hom.edk").
+std::optional<std::string> cutWhereNothingIs(const std::string& name, std::string_view extension) {
+  std::string cut = completedDosName(name, extension);
+  switch (dos::nameStatus(cut)) {
+    case dos::NameStatus::Missing:
+    case dos::NameStatus::CannotCreate:
+      return cut;
+    case dos::NameStatus::Opens:
+    case dos::NameStatus::CannotOpen:
+      break;
+  }
+  return std::nullopt;
+}
+
 std::string lowerCase(std::string_view text) {
   std::string lower(text);
   std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -226,7 +243,7 @@ std::optional<std::string> fullFileName(const std::string& given, std::string_vi
       if (const auto found = dos::hostFileNamed(candidate, match)) return found->dosName;
     }
   }
-  return std::nullopt;
+  return cutWhereNothingIs(*named, extension);
 }
 
 std::optional<std::string> fullCardFileName(const std::string& given) { return fullFileName(given, ".EDK"); }

@@ -17,9 +17,10 @@ enum class EntryMode { Prompt, Load };
 // or with `extension` added, or without regard to case; that file is
 // reached under its alias, which keeps the file's own extension. A host
 // name typed exactly as a file reached under an alias has (the second of
-// two names that differ only in case) stands for that file. Nothing when
-// the name is not a DOS name and names no file: a new file always gets a
-// DOS name.
+// two names that differ only in case) stands for that file. A name that
+// names no host file is cut to 8.3 as DOS does, when nothing is under the
+// cut name; nothing when something is: a new file always gets a DOS name,
+// and a cut name never stands for a file that is there.
 constexpr std::string_view KeepExtension = "";
 std::optional<std::string> fullFileName(const std::string& given, std::string_view extension);
 std::optional<std::string> fullCardFileName(const std::string& given);

@@ -234,7 +234,7 @@ TEST(FileEntryNames, ANameThatCannotBeCreatedIsSaidSoBeforeTheDesigner) {
       {"x\\t", "C:\\X\\T.EDK cannot be created."},       // no such directory
       {"phone\\t", "C:\\PHONE\\T.EDK cannot be created."},  // a file where the directory should be
       {"b:t", "B:\\T.EDK cannot be created."},              // no such drive
-      {"a*b", "a*b names no file and is not a DOS name."},   // a name DOS refuses
+      {"a*b", "C:\\A*B.EDK cannot be created."},             // a name DOS refuses
       {"ro\\t", "C:\\RO\\T.EDK cannot be created."},         // a directory without write permission
   };
   for (const Case& c : cases) {

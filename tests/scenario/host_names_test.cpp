@@ -106,8 +106,9 @@ TEST(HostNames, TheCommandLineAndTheNamePromptReachEachFileUnderItsAlias) {
   }
 }
 
-TEST(HostNames, ANameThatIsNoDosNameAndNamesNoFileIsRefused) {
-  for (const char* given : {"contacts-hom.edk", "contacts-home.txt", "new-cards"}) {
+// Cut to 8.3 it would be CONTACTS.EDK, another file.
+TEST(HostNames, ANameThatIsNoDosNameAndNamesNoFileIsNeverCutOntoAnotherFile) {
+  for (const char* given : {"contacts-hom.edk", "contacts-home.txt", "contacts-new"}) {
     for (const bool prompt : {false, true}) {
       SCOPED_TRACE(std::string(given) + (prompt ? " at the prompt" : " on the command line"));
       Scenario s;
@@ -123,6 +124,15 @@ TEST(HostNames, ANameThatIsNoDosNameAndNamesNoFileIsRefused) {
       expectFilesUntouched(s);
     }
   }
+}
+
+// Where nothing is under the cut name, a new name is what DOS makes of it.
+TEST(HostNames, ANewLongNameIsCutToTheDosNameOfTheNewFile) {
+  Scenario s;
+  writeHostFiles(s);
+  s.run({"new-cards"}, "");
+  EXPECT_TRUE(shownAtAWait(s, console::screen.messageRow, "C:\\NEW-CARD.EDK does not exist. Create a new file (Y/N)?"));
+  expectFilesUntouched(s);
 }
 
 TEST(HostNames, SavingThroughAnAliasChangesThatFileAlone) {
