@@ -51,7 +51,8 @@ contacts Short
 NAMES
 [ "$(snapshot)" = "$before" ] || fail "reading changed a file"
 
-# A name that is no DOS name and names no file: refused, nothing made.
+# A name that is no DOS name and names no file, whose cut form is another
+# file: refused, nothing made.
 for command in "export contacts-hom.edk" "query contacts-hom.edk x"; do
   status=0
   err=$("$EVERDECK" $command 2>&1 >/dev/null) || status=$?

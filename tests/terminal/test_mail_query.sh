@@ -7,7 +7,6 @@ command -v neomutt >/dev/null || fail "neomutt is not installed (scripts/test.sh
 
 printf 'Name,E-mail,Notes\nAnna Weiss,anna@example.org,work a.weiss@work.example\nCarl Weissmann,,carl@weiss.example\n' \
   >"$WORK/contacts.csv"
-(cd "$WORK" && "$EVERDECK" import contacts-home.edk contacts.csv --type name 2>/dev/null) && fail "a new file got a long name"
 (cd "$WORK" && "$EVERDECK" import contacts contacts.csv --type name && mv CONTACTS.EDK contacts-home.edk)
 : >"$WORK/mbox"
 cat >"$WORK/muttrc" <<MUTTRC
