@@ -11,8 +11,9 @@ need=()
 have() { command -v "$1" >/dev/null 2>&1; }
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
-# Building and running: the compiler, CMake and Ninja, and the formats of
-# export and import (CSV, JSON).
+# Building and running: the compiler, CMake and Ninja, the formats of
+# export and import (CSV, JSON), and the fingerprints that tell versions of
+# a card apart (xxHash).
 have g++ || need+=(g++)
 have cmake || need+=(cmake)
 have ninja || need+=(ninja-build)
@@ -21,6 +22,8 @@ have_pkg nlohmann-json3-dev || need+=(nlohmann-json3-dev)
 # Unicode text: normalisation, transliteration and character sets (ICU)
 have_pkg libicu-dev || need+=(libicu-dev)
 have pkg-config || need+=(pkg-config)
+# a fast hash: the fingerprints of synced cards and vCards
+have_pkg libxxhash-dev || need+=(libxxhash-dev)
 
 if $tests; then
   have_pkg libgtest-dev || need+=(libgtest-dev)

@@ -21,6 +21,7 @@ struct ExportLayout {
 struct CardValues {
   std::span<const std::string> values;  // one per column, UTF-8, trailing blanks dropped
   std::string_view firstLine;           // the first line as the card holds it (code page 437)
+  std::string_view uid;                 // its identity outside the program (vCard only)
 };
 
 class CardWriter {

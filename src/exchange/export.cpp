@@ -10,7 +10,9 @@
 #include "cardfile/current_file.h"
 #include "console/notices.h"
 #include "exchange/code_page.h"
+#include "exchange/card_identity.h"
 #include "exchange/csv_format.h"
+#include "exchange/identity_file.h"
 #include "exchange/json_format.h"
 #include "exchange/text_format.h"
 #include "exchange/vcard_format.h"
@@ -78,10 +80,19 @@ class Output {
   bool failed_ = false;
 };
 
+// A vCard's UID: what the identity file knows of the card, or one made of
+// the card itself. Other formats carry none.
+std::vector<std::string> exportedUids(ExportFormat format) {
+  if (format != ExportFormat::VCard) return {};
+  return uidsOfCards(cardFile.fileName, currentFilePrints(), loadIdentityFile(cardFile.fileName).identities);
+}
+
 }  // namespace
 
-std::optional<std::int32_t> writeCards(CardWriter& writer, std::FILE* out, const CardFilter& filter) {
+std::optional<std::int32_t> writeCards(CardWriter& writer, std::FILE* out, const CardFilter& filter,
+                                       std::span<const std::string> uids) {
   const cardfile::CardOutline& outline = cardFile.outline;
+  const std::int32_t count = cardfile::cardCount();
   Output output(out);
   writer.begin(output.text);
   std::int32_t written = 0;
@@ -91,7 +102,7 @@ std::optional<std::int32_t> writeCards(CardWriter& writer, std::FILE* out, const
   cardfile::TransferBlock block = cardfile::allocateTransferBlock();
   std::vector<std::string> values(outline.lineCount);
   if (!dos::seekTo(cardFile.handle, cardFile.firstCardOffset)) console::fatalError(console::CannotReadDataFile);
-  for (std::int32_t left = cardfile::cardCount(); left > 0 && !output.failed();) {
+  for (std::int32_t left = count; left > 0 && !output.failed();) {
     const int cards = left < perBlock ? static_cast<int>(left) : perBlock;
     cardfile::readOrFail(cardFile.handle, block.get(), cards * recordSize);
     for (int card = 0; card < cards; ++card) {
@@ -101,7 +112,8 @@ std::optional<std::int32_t> writeCards(CardWriter& writer, std::FILE* out, const
         values[line].clear();
         appendAsUtf8(values[line], lineText(record + line * outline.lineBytes, outline.lineBytes));
       }
-      writer.card(output.text, {values, lineText(record, outline.lineBytes)});
+      const auto number = static_cast<std::size_t>(count - left + card);
+      writer.card(output.text, {values, lineText(record, outline.lineBytes), uids.empty() ? "" : uids[number]});
       ++written;
       output.flushIfFull();
     }
@@ -114,7 +126,7 @@ std::optional<std::int32_t> writeCards(CardWriter& writer, std::FILE* out, const
 
 bool exportCards(ExportFormat format, std::FILE* out) {
   const ExportLayout layout = loadedLayout();
-  return writeCards(*makeWriter(format, layout), out).has_value();
+  return writeCards(*makeWriter(format, layout), out, {}, exportedUids(format)).has_value();
 }
 
 }  // namespace exchange

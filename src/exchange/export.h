@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "exchange/card_writer.h"
 
@@ -25,10 +26,11 @@ using CardFilter = std::function<bool(std::span<const std::uint8_t> record)>;
 
 // Writes the cards of cardfile::cardFile, whose header is loaded, that
 // `filter` takes (every card without one) through `writer` to `out`, in
-// the file's order. The number of cards written, or nothing when a write
-// failed (errno says why); a read that fails ends the program with
-// "Cannot read data file".
-std::optional<std::int32_t> writeCards(CardWriter& writer, std::FILE* out, const CardFilter& filter = {});
+// the file's order, card N with uids[N] when `uids` is not empty. The
+// number of cards written, or nothing when a write failed (errno says
+// why); a read that fails ends the program with "Cannot read data file".
+std::optional<std::int32_t> writeCards(CardWriter& writer, std::FILE* out, const CardFilter& filter = {},
+                                       std::span<const std::string> uids = {});
 
 // Writes the cards of cardfile::cardFile, whose header is loaded, to `out`,
 // in the file's order. False when a write failed (errno says why); a read

@@ -89,7 +89,10 @@ VCardWriter::VCardWriter(const ExportLayout& layout) : layout_(layout), groups_(
 void VCardWriter::card(std::string& out, const CardValues& card) {
   const std::span<const std::string> values = card.values;
   out += "BEGIN:VCARD\r\nVERSION:4.0\r\n";
-  std::string line = "FN:";
+  std::string line = "UID:";
+  line += card.uid;
+  appendFolded(out, line);
+  line = "FN:";
   appendEscaped(line, values[0]);
   appendFolded(out, line);
   if (layout_.fileType == static_cast<std::uint8_t>(cardfile::FileType::Name)) {

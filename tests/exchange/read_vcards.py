@@ -1,6 +1,6 @@
 """Reads a vCard file with an address-book library that is not Everdeck's
-and checks each card against the CSV it was made from: the name as FN and N,
-the phones, the e-mail, the address lines and the notes.
+and checks each card against the CSV it was made from: a UID of its own, the
+name as FN and N, the phones, the e-mail, the address lines and the notes.
 
     read_vcards.py CARDS.vcf CARDS.csv
 """
@@ -24,6 +24,9 @@ def main(vcf_path, csv_path):
         rows = list(csv.DictReader(table))
     if len(cards) != len(rows):
         sys.exit(f"{len(cards)} vCards for {len(rows)} rows")
+    uids = {card.uid.value for card in cards.values() if "uid" in card.contents}
+    if len(uids) != len(cards):
+        sys.exit(f"{len(uids)} distinct UIDs for {len(cards)} vCards")
     for row in rows:
         card = cards[row["Name"]]
         phones = [(row[c], types) for c, types in PHONE_TYPES.items() if row[c]]

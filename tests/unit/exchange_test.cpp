@@ -165,7 +165,7 @@ std::string vcardOf(const exchange::ExportLayout& layout, const std::vector<std:
                     std::string_view firstLine) {
   exchange::VCardWriter writer(layout);
   std::string out;
-  writer.card(out, {values, firstLine});
+  writer.card(out, {values, firstLine, "urn:uuid:1"});
   return out;
 }
 
@@ -177,7 +177,7 @@ TEST(ExchangeVCard, EscapesAndFoldsAt75Octets) {
   for (int i = 0; i < 40; ++i) accents += "\xC3\xA9";
   const std::string out = vcardOf(layout, {"A;B,C\\D", accents}, "A;B,C\\D");
   EXPECT_EQ(out,
-            "BEGIN:VCARD\r\nVERSION:4.0\r\n"
+            "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:urn:uuid:1\r\n"
             "FN:A\\;B\\,C\\\\D\r\n"
             "NOTE:Remarks: " + accents.substr(0, 60) + "\r\n"
             " " + accents.substr(60) + "\r\n"
