@@ -17,24 +17,16 @@
 #include <vector>
 
 #include "exchange/card_identity.h"
+#include "platform/host_directory.h"
 
 namespace exchange {
-
-// What stat tells of a file: equal stamps mean a file not written since.
-struct FileStamp {
-  std::int64_t size = -1;
-  std::int64_t modifiedNs = 0;
-  std::int64_t changedNs = 0;
-  std::uint64_t inode = 0;
-  bool operator==(const FileStamp&) const = default;
-};
 
 struct KnownCard {
   std::string uid;
   CardPrint card;       // the card as it was at the last sync
   std::string file;     // its vCard's file name in the directory
   Fingerprint vcard;    // that file's contents then
-  FileStamp stamp;      // and its stamp
+  platform::FileStamp stamp;  // and its stamp
 };
 
 struct IdentityFile {

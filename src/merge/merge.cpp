@@ -405,22 +405,39 @@ void putCopyInPlace(const UtilityNames& names) {
   cardfile::commitNewVersion(copy, names.copy, cardfile::OldVersion::Dropped);
 }
 
-// One side of the merge: the cards of an open file, taken one at a time.
+// One side of the merge: the cards of an open file, taken one at a time,
+// with the edits made to them on the way.
 struct CardStream {
   cardfile::RecordReader cards;
+  std::span<const CardEdit> edits;     // ascending
+  std::int32_t number = 0;             // of the next card read
   std::span<const std::uint8_t> head;  // valid until the next card is read
   bool hasHead = false;
 };
 
-CardStream openCardStream(dos::Handle handle, std::int32_t endOffset, int readFailure) {
+CardStream openCardStream(dos::Handle handle, std::int32_t endOffset, int readFailure,
+                          std::span<const CardEdit> edits = {}) {
   const std::int32_t end = cardfile::wholeRecordEnd(endOffset, cardFile.firstCardOffset, recordSize());
-  return {cardfile::RecordReader(handle, {cardFile.firstCardOffset, end, recordSize()}, readFailure), {}};
+  return {cardfile::RecordReader(handle, {cardFile.firstCardOffset, end, recordSize()}, readFailure), edits, 0, {}};
+}
+
+// The next card of the side as edited: a card taken out is passed over, a
+// replaced one is its new record. Empty after the last.
+std::span<const std::uint8_t> nextEditedCard(CardStream& side) {
+  for (;;) {
+    const std::span<const std::uint8_t> card = side.cards.next();
+    const std::int32_t number = side.number++;
+    if (card.empty() || side.edits.empty() || side.edits.front().card != number) return card;
+    const CardEdit& edit = side.edits.front();
+    side.edits = side.edits.subspan(1);
+    if (!edit.record.empty()) return edit.record;
+  }
 }
 
 // Reads the next card unless one is waiting; false when the side is done.
 bool fillHead(CardStream& side) {
   if (!side.hasHead) {
-    side.head = side.cards.next();
+    side.head = nextEditedCard(side);
     side.hasHead = !side.head.empty();
   }
   return side.hasHead;
@@ -448,7 +465,7 @@ bool mergeCards(CardStream& current, CardStream& input, MergeBuffer& merged) {
   }
 }
 
-Outcome combineWithCurrentFile(UtilityNames& names) {
+Outcome combineWithCurrentFile(UtilityNames& names, std::span<const CardEdit> edits) {
   if (!cardfile::hasCards()) {
     putCopyInPlace(names);
     return Outcome::Done;
@@ -459,7 +476,7 @@ Outcome combineWithCurrentFile(UtilityNames& names) {
   const dos::Handle copy = cardfile::openUtilityOrFail(names.copy);
   copyHeader(copy, merged.file);
 
-  CardStream current = openCardStream(cardFile.handle, cardFile.endOffset, console::CannotReadDataFile);
+  CardStream current = openCardStream(cardFile.handle, cardFile.endOffset, console::CannotReadDataFile, edits);
   CardStream input = openCardStream(copy, dos::fileLength(copy), console::CannotReadInputFile);
   const bool finished = mergeCards(current, input, merged);
   merged.flush();
@@ -474,12 +491,12 @@ Outcome combineWithCurrentFile(UtilityNames& names) {
   return Outcome::Done;
 }
 
-Outcome sortAndCombine(UtilityNames& names) {
+Outcome sortAndCombine(UtilityNames& names, std::span<const CardEdit> edits = {}) {
   if (!isBasicFile()) {
     showProgress(screen.messageRow, SortingText);
     if (cardfile::sortUtilityFile(names.copy) == Key::Esc) return Outcome::Stopped;
   }
-  return combineWithCurrentFile(names);
+  return combineWithCurrentFile(names, edits);
 }
 
 // ---- The end of every merge that began to copy ----
@@ -525,14 +542,14 @@ bool mergeFile() {
   return true;
 }
 
-void mergeCards(std::span<const std::uint8_t> cards) {
+void mergeCards(std::span<const std::uint8_t> cards, std::span<const CardEdit> edits) {
   UtilityNames names;
   MergeBuffer copy = startCopy(names);
   for (std::size_t at = 0; at < cards.size(); at += recordSize()) copy.add(cards.subspan(at, recordSize()));
   copy.flush();
   copy.block.reset();
   dos::closeFile(copy.file);
-  sortAndCombine(names);
+  sortAndCombine(names, edits);
   dos::deleteUtilityFile(names.copy);
 }
 
