@@ -24,6 +24,9 @@ have_pkg libicu-dev || need+=(libicu-dev)
 have pkg-config || need+=(pkg-config)
 # a fast hash: the fingerprints of synced cards and vCards
 have_pkg libxxhash-dev || need+=(libxxhash-dev)
+# Unicode text: normalisation, transliteration and character sets (ICU)
+have_pkg libicu-dev || need+=(libicu-dev)
+have pkg-config || need+=(pkg-config)
 
 if $tests; then
   have_pkg libgtest-dev || need+=(libgtest-dev)
