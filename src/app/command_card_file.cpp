@@ -32,6 +32,19 @@ std::optional<CommandOutcome> openCommandCardFile(const std::string& name, const
   return std::nullopt;
 }
 
+std::optional<CommandOutcome> refusedAsNewCardFile() {
+  switch (platform::dos::nameStatus(cardFile.fileName)) {
+    case platform::dos::NameStatus::CannotOpen:
+      return failure(platform::CannotRead, cardFile.fileName + " cannot be opened.");
+    case platform::dos::NameStatus::CannotCreate:
+      return failure(platform::CannotWrite, cardFile.fileName + " cannot be created.");
+    case platform::dos::NameStatus::Opens:
+    case platform::dos::NameStatus::Missing:
+      break;
+  }
+  return std::nullopt;
+}
+
 CommandCardFileCloser::~CommandCardFileCloser() {
   if (cardFile.handle != 0) platform::dos::closeFile(cardFile.handle);
   cardFile.handle = 0;

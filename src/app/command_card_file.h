@@ -21,6 +21,12 @@ std::string notDosNameMessage(const std::string& name);
 // failure to report when it does not open.
 std::optional<CommandOutcome> openCommandCardFile(const std::string& name, const StartupEnvironment& environment);
 
+// Why the current file's name, which did not open as a card file, takes
+// no new one either: something is there that is not a card file (status
+// 3), or nothing can be made under it (status 4). Nothing when a new card
+// file can be made.
+std::optional<CommandOutcome> refusedAsNewCardFile();
+
 // Closes the current card file when the command ends, however it ends, and
 // removes the utility files that a failure (a full disk, say) left
 // unfinished.

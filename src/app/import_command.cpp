@@ -176,21 +176,6 @@ CommandOutcome importIntoExistingFile(const ExchangeRequest& request, std::strin
   return withNotes({}, request, input, cards);
 }
 
-// A name that did not open as a card file: something is there that is not
-// one, or nothing can be made under it.
-std::optional<CommandOutcome> refusedAsNewFile() {
-  switch (dos::nameStatus(cardFile.fileName)) {
-    case dos::NameStatus::CannotOpen:
-      return failure(platform::CannotRead, cardFile.fileName + " cannot be opened.");
-    case dos::NameStatus::CannotCreate:
-      return failure(platform::CannotWrite, cardFile.fileName + " cannot be created.");
-    case dos::NameStatus::Opens:
-    case dos::NameStatus::Missing:
-      break;
-  }
-  return std::nullopt;
-}
-
 // The options as the import takes them, or what is wrong with them.
 std::variant<exchange::ImportOptions, std::string> importOptions(const ExchangeRequest& request, InputFormat format) {
   exchange::ImportOptions options;
@@ -213,7 +198,7 @@ CommandOutcome importInto(const ExchangeRequest& request, std::string_view input
                           const exchange::ImportOptions& options, CardFileState state) {
   try {
     if (state == CardFileState::Exists) return importIntoExistingFile(request, input, format, options);
-    if (const std::optional<CommandOutcome> refused = refusedAsNewFile()) return *refused;
+    if (const std::optional<CommandOutcome> refused = refusedAsNewCardFile()) return *refused;
     return importIntoNewFile(request, input, format, options);
   } catch (const exchange::InputError& error) {
     return failure(1, placeText(request.file, input, error.offset) + ": " + error.message);

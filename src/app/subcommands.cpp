@@ -6,6 +6,7 @@
 #include "app/exchange_command.h"
 #include "app/merge_file_command.h"
 #include "app/query_command.h"
+#include "app/sync_command.h"
 #include "platform/batch_host.h"
 #include "platform/host.h"
 
@@ -56,6 +57,14 @@ const Subcommand Subcommands[] = {
      "                 cards changed since BASE in OTHER go into CURRENT; exit\n"
      "                 status 1 when a card changed on both sides (both kept)\n",
      runMergeFile},
+    {"sync", "sync NAME DIR [--force-delete]",
+     "  sync NAME DIR  make the card file NAME and the directory DIR of vCards (one\n"
+     "                 .vcf per card, as vdirsyncer and khard keep them) the same:\n"
+     "                 a card added, changed or deleted on one side since the last\n"
+     "                 sync is on the other afterwards; a card changed on both is\n"
+     "                 kept twice (exit status 1). A NAME that does not exist is\n"
+     "                 made. --force-delete lets an emptied side empty the other.\n",
+     runSync},
 };
 
 }  // namespace

@@ -22,6 +22,9 @@ struct CardValues {
   std::span<const std::string> values;  // one per column, UTF-8, trailing blanks dropped
   std::string_view firstLine;           // the first line as the card holds it (code page 437)
   std::string_view uid;                 // its identity outside the program (vCard only)
+  // vCard only: content lines of another program's to keep as they stand
+  // (unfolded), for what none of the card's lines holds.
+  std::span<const std::string> kept;
 };
 
 class CardWriter {

@@ -50,15 +50,6 @@ ExportLayout loadedLayout() {
 
 namespace {
 
-// A line of a record: its character slots up to a NUL, without the blanks
-// at its end.
-std::string_view lineText(const std::uint8_t* line, int lineBytes) {
-  std::string_view text(reinterpret_cast<const char*>(line), static_cast<std::size_t>(lineBytes - 1));
-  text = text.substr(0, text.find('\0'));
-  const std::size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
 // The text goes out in pieces of about FlushBytes; after a failed write
 // nothing more is written.
 class Output {
@@ -113,7 +104,7 @@ std::optional<std::int32_t> writeCards(CardWriter& writer, std::FILE* out, const
         appendAsUtf8(values[line], lineText(record + line * outline.lineBytes, outline.lineBytes));
       }
       const auto number = static_cast<std::size_t>(count - left + card);
-      writer.card(output.text, {values, lineText(record, outline.lineBytes), uids.empty() ? "" : uids[number]});
+      writer.card(output.text, {values, lineText(record, outline.lineBytes), uids.empty() ? "" : uids[number], {}});
       ++written;
       output.flushIfFull();
     }
@@ -127,6 +118,13 @@ std::optional<std::int32_t> writeCards(CardWriter& writer, std::FILE* out, const
 bool exportCards(ExportFormat format, std::FILE* out) {
   const ExportLayout layout = loadedLayout();
   return writeCards(*makeWriter(format, layout), out, {}, exportedUids(format)).has_value();
+}
+
+std::string_view lineText(const std::uint8_t* line, int lineBytes) {
+  std::string_view text(reinterpret_cast<const char*>(line), static_cast<std::size_t>(lineBytes - 1));
+  text = text.substr(0, text.find('\0'));
+  const std::size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
 }  // namespace exchange

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "exchange/card_writer.h"
+#include <string_view>
 
 namespace exchange {
 
@@ -36,5 +37,9 @@ std::optional<std::int32_t> writeCards(CardWriter& writer, std::FILE* out, const
 // in the file's order. False when a write failed (errno says why); a read
 // that fails ends the program with "Cannot read data file".
 bool exportCards(ExportFormat format, std::FILE* out);
+
+// A line of a record as export takes it: its character slots up to a NUL,
+// without the blanks at its end.
+std::string_view lineText(const std::uint8_t* line, int lineBytes);
 
 }  // namespace exchange

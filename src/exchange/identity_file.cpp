@@ -27,8 +27,6 @@ std::string companionName(const std::string& cardFileName, const char* extension
   return dos::joinPath(parts);
 }
 
-std::string utilityName(const std::string& cardFileName) { return companionName(cardFileName, ".U$$"); }
-
 bool needsEscape(unsigned char c) { return c < 0x20 || c == 0x7F || c == '%'; }
 
 void appendField(std::string& line, std::string_view field) {
@@ -216,12 +214,17 @@ std::string identityText(const IdentityFile& identities) {
   return text;
 }
 
+std::string identityUtilityFileName(const std::string& cardFileName) { return companionName(cardFileName, ".U$$"); }
+
+bool clearIdentityUtilityFile(const std::string& cardFileName) {
+  const std::string name = identityUtilityFileName(cardFileName);
+  if (dos::nameStatus(name) == dos::NameStatus::Missing) return true;
+  return isLeftIdentityFile(name) && dos::deleteFile(name);
+}
+
 bool storeIdentityFile(const std::string& cardFileName, const std::string& text) {
-  const std::string temporary = utilityName(cardFileName);
-  if (dos::nameStatus(temporary) != dos::NameStatus::Missing) {
-    if (!isLeftIdentityFile(temporary)) return false;
-    dos::deleteFile(temporary);
-  }
+  if (!clearIdentityUtilityFile(cardFileName)) return false;
+  const std::string temporary = identityUtilityFileName(cardFileName);
   const dos::Handle handle = cardfile::createUtilityOrFail(temporary);
   writeOrFail(handle, text);
   if (!dos::flushToDisk(handle)) console::fatalError(console::CannotWriteUtilityFile);

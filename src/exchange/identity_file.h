@@ -55,11 +55,18 @@ std::vector<std::string> uidsOfCards(const std::string& cardFileName, std::span<
 
 std::string identityText(const IdentityFile& identities);
 
-// Writes the identity file as the card file is written: into its own
-// utility file (NAME.U$$), flushed to disk, then renamed over NAME.UID in
-// one step. A NAME.U$$ that an ended sync left is removed first; one that
-// is not provably such a leftover stops it (false, nothing written).
-// Failures to write end the program as for the card file's utility file.
+// Makes room for the identity file's utility file (NAME.U$$): removes one
+// that an ended sync left. False when something else is there under its
+// name; it stays as it is.
+bool clearIdentityUtilityFile(const std::string& cardFileName);
+// The name of that utility file.
+std::string identityUtilityFileName(const std::string& cardFileName);
+
+// Writes the identity file as the card file is written: into its utility
+// file, flushed to disk, then renamed over NAME.UID in one step. False,
+// with nothing written, when the utility file's name is taken
+// (clearIdentityUtilityFile). Failures to write end the program as for the
+// card file's utility file.
 bool storeIdentityFile(const std::string& cardFileName, const std::string& text);
 
 }  // namespace exchange

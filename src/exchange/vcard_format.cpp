@@ -122,6 +122,14 @@ void VCardWriter::card(std::string& out, const CardValues& card) {
     }
     appendFolded(out, line);
   }
+  // A 2.1 base64 block keeps its own line ends.
+  for (const std::string& kept : card.kept) {
+    if (kept.find("\r\n") == std::string::npos) {
+      appendFolded(out, kept);
+    } else {
+      out += kept + "\r\n";
+    }
+  }
   out += "END:VCARD\r\n";
 }
 

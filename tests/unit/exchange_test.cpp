@@ -165,7 +165,7 @@ std::string vcardOf(const exchange::ExportLayout& layout, const std::vector<std:
                     std::string_view firstLine) {
   exchange::VCardWriter writer(layout);
   std::string out;
-  writer.card(out, {values, firstLine, "urn:uuid:1"});
+  writer.card(out, {values, firstLine, "urn:uuid:1", {}});
   return out;
 }
 

@@ -1,4 +1,4 @@
-#include "sync/sync_plan.h"
+#include "cardsync/sync_plan.h"
 
 #include <algorithm>
 #include <string_view>
@@ -7,7 +7,7 @@
 
 #include "cardfile/collation.h"
 
-namespace sync {
+namespace cardsync {
 
 namespace {
 
@@ -560,4 +560,4 @@ SyncPlan planSync(const SyncInput& input) { return Planner(input).run(); }
 
 std::string vcardFileName(const std::string& uid) { return uuidOf(uid) + ".vcf"; }
 
-}  // namespace sync
+}  // namespace cardsync

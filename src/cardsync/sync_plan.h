@@ -27,7 +27,7 @@
 #include "merge/merge.h"
 #include "platform/host_directory.h"
 
-namespace sync {
+namespace cardsync {
 
 // The records of the card file, by their number (from 0).
 class CardRecords {
@@ -122,4 +122,4 @@ SyncPlan planSync(const SyncInput& input);
 // The file name of a new vCard: its UUID and ".vcf".
 std::string vcardFileName(const std::string& uid);
 
-}  // namespace sync
+}  // namespace cardsync
