@@ -223,6 +223,11 @@ class CardFiller {
 
   enum class NotePlace { AfterOthers, BeforeOthers };
 
+  // What finds no place of its own, into the notes unless left out.
+  void overflow(std::string_view label, const std::vector<Cell>& lines, std::size_t offset) {
+    if (placement_.overflow_ == ContactPlacement::Overflow::IntoNotes) toNotes(label, lines, offset);
+  }
+
   void toNotes(std::string_view label, const std::vector<Cell>& lines, std::size_t offset,
                NotePlace place = NotePlace::AfterOthers) {
     Note note{offset, {}};
@@ -243,7 +248,7 @@ class CardFiller {
     if (isEmpty(number.value)) return;
     const bool fits = number.value.text.size() <= static_cast<std::size_t>(placement_.width_);
     if (fits && intoFirstOf(candidates(meaning, number.types), {number.value})) return;
-    toNotes(label, {number.value}, number.value.offset);
+    overflow(label, {number.value}, number.value.offset);
   }
 
   // An address on the rows of its group: the post box, the street's
@@ -269,7 +274,7 @@ class CardFiller {
     std::vector<const Cell*> all;
     for (const Cell& row : rows) all.push_back(&row);
     const std::string_view label = address.label.text.empty() ? labelOf(AddressLabels, address.types) : address.label.text;
-    toNotes(label, {kept(joined(all, ", "), rows.front().offset)}, rows.front().offset);
+    overflow(label, {kept(joined(all, ", "), rows.front().offset)}, rows.front().offset);
   }
 
   void detail(const ContactDetail& detail) {
@@ -284,7 +289,7 @@ class CardFiller {
       const bool named = &group == placement_.groupNamed(detail.label.text);
       if ((named || takesDetail(group.lines, detail.kind)) && into(group, lines)) return;
     }
-    toNotes(detail.label.text, lines, offset);
+    overflow(detail.label.text, lines, offset);
   }
 
   // "Label: text" where the label names a group goes to that group (the
@@ -320,8 +325,8 @@ class CardFiller {
   std::size_t notesFirst_ = 0;  // the notes' own texts, at the front of notes_
 };
 
-ContactPlacement::ContactPlacement(const std::vector<Column>& columns, int width, TextStore& store)
-    : width_(width), store_(store) {
+ContactPlacement::ContactPlacement(const std::vector<Column>& columns, int width, TextStore& store, Overflow overflow)
+    : width_(width), overflow_(overflow), store_(store) {
   for (LineGroup& group : lineGroups(columns)) {
     std::string key = columnKey(group.name);
     groups_.push_back({std::move(group), std::move(key)});

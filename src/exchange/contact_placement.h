@@ -24,9 +24,14 @@ namespace exchange {
 
 class ContactPlacement {
  public:
+  // Whether what finds no place of its own goes into the notes (an
+  // import), or is left out, as a sync leaves it to the vCard it came from.
+  enum class Overflow { IntoNotes, LeftOut };
+
   // The lines of the card file's cards, each `width` characters wide; new
   // texts go into `store`.
-  ContactPlacement(const std::vector<Column>& columns, int width, TextStore& store);
+  ContactPlacement(const std::vector<Column>& columns, int width, TextStore& store,
+                   Overflow overflow = Overflow::IntoNotes);
 
   // Places the contact on `lines` (one cell per card line). Lines that
   // `taken` marks keep what they hold. Parts left out are added to
@@ -44,6 +49,7 @@ class ContactPlacement {
   std::vector<Group> groups_;
   const Group* notes_ = nullptr;
   int width_;
+  Overflow overflow_;
   TextStore& store_;
 
   friend class CardFiller;

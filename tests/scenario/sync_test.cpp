@@ -113,7 +113,7 @@ void prepare(const support::Scenario& s) {
   fs::remove(vcardOf(s, "Dee Dogwood"));
   writeText(s.directory() / "vdir" / "phone-1.vcf",
             "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:phone-1\r\nFN:Fay Fir\r\nN:Fir;Fay;;;\r\n"
-            "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRg==\r\nEND:VCARD\r\n");
+            "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRg==\r\nBDAY:19800101\r\nEND:VCARD\r\n");
 }
 
 TEST(Sync, ASecondSyncChangesNoFile) {
@@ -169,7 +169,7 @@ TEST(Sync, AKilledSyncIsFinishedByTheNext) {
   }
 }
 
-TEST(Sync, APhotoFromThePhoneSurvivesAnEdit) {
+TEST(Sync, APhotoAndABirthdayFromThePhoneSurviveAnEdit) {
   support::Scenario s;
   prepare(s);
   sync(s);
@@ -182,8 +182,29 @@ TEST(Sync, APhotoFromThePhoneSurvivesAnEdit) {
   EXPECT_EQ(sync(s).status, 0);
   const std::string fay = readText(s.directory() / "vdir" / "phone-1.vcf");
   EXPECT_NE(fay.find("PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRg==\r\n"), std::string::npos) << fay;
+  EXPECT_NE(fay.find("BDAY:19800101\r\n"), std::string::npos) << fay;
   EXPECT_NE(fay.find("4 Fir Lane"), std::string::npos) << fay;
   EXPECT_NE(fay.find("UID:phone-1\r\n"), std::string::npos) << fay;
+}
+
+// What the sync wrote reads back as the card it was written from: an
+// identity file lost is made again the same from the vCards.
+TEST(Sync, ALostIdentityFileIsMadeAgainFromTheVCards) {
+  support::Scenario s;
+  std::vector<CardLines> cards = cardsWith({"Dr. Amelia Hartwell", "Jacobs & Partners Inc.", "Zo\x82 Young"});
+  cards[0] = {"Dr. Amelia Hartwell", "14 Larkspur Lane", "Bristol BS8 1QU", "", "", "", "0117 496 0021",
+              "0117 496 0188", "Cardiologist; prefers calls after 4", "Lives by the zoo, near the park\\gate"};
+  s.writeFile("CARDS.EDK", support::cardFileBytes(support::defaultDesign(), cards));
+  ASSERT_EQ(sync(s).status, 0);
+  const std::vector<std::uint8_t> identities = s.readFile("CARDS.UID");
+  fs::remove(s.directory() / "CARDS.UID");
+  const auto vcardFiles = snapshot(s);
+  EXPECT_EQ(sync(s).status, 0);
+  EXPECT_EQ(s.readFile("CARDS.UID"), identities);
+  std::map<std::string, std::string> after = snapshot(s);
+  after.erase("CARDS.UID");
+  std::map<std::string, std::string> before = vcardFiles;
+  EXPECT_EQ(after, before);
 }
 
 TEST(Sync, RefusesACardFileInUseOrReadOnlyAndADirectoryThatEmptied) {
