@@ -10,6 +10,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/host_files.h"
+
 namespace platform {
 
 namespace {
@@ -24,13 +26,6 @@ constexpr int ReadTries = 5;
 FileStamp stampOf(const struct stat& info) {
   return {info.st_size, info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec,
           info.st_ctim.tv_sec * 1'000'000'000LL + info.st_ctim.tv_nsec, static_cast<std::uint64_t>(info.st_ino)};
-}
-
-// The permissions a new file gets from the process's umask.
-mode_t newFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
 }
 
 bool writeWhole(int fd, std::string_view text) {

@@ -21,13 +21,6 @@ std::optional<std::string> readAll(std::FILE* in) {
   return text;
 }
 
-// The permissions a new file gets from the process's umask.
-mode_t newFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
 // The file a link leads to, or the path itself when it is none.
 std::filesystem::path linkTarget(const std::filesystem::path& path) {
   std::error_code error;
@@ -37,6 +30,12 @@ std::filesystem::path linkTarget(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+mode_t newFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
 
 std::optional<std::string> readHostFile(const std::filesystem::path& path) {
   if (path == "-") return readAll(stdin);

@@ -3,12 +3,17 @@
 // its name only when it is complete.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 namespace platform {
+
+// The permissions a new file gets from the process's umask.
+mode_t newFileMode();
 
 // The whole of the file at `path` (standard input for "-"); nothing when
 // it cannot be read (errno says why).
