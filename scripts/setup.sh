@@ -42,6 +42,10 @@ if $tests; then
   # the programs the query and the drivers serve: neomutt, git
   have neomutt || need+=(neomutt)
   have git || need+=(git)
+  # the real parts the sync meets: a CardDAV server, vdirsyncer, khard
+  have radicale || need+=(radicale)
+  have vdirsyncer || need+=(vdirsyncer)
+  have khard || need+=(khard)
   # the fuzz targets: clang, libFuzzer and the sanitizer runtimes
   have clang++ || need+=(clang)
   compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null || need+=(libclang-rt-dev)

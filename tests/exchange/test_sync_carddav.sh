@@ -19,7 +19,7 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
-for tool in radicale vdirsyncer khard; do command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/test.sh installs it)"; done
+for tool in radicale vdirsyncer khard; do command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh --tests installs it)"; done
 cards() { /usr/bin/python3 "$DATA/cards.py" "$@"; }
 
 # ---- The server: no authentication, a storage of its own ----
