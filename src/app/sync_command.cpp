@@ -90,7 +90,7 @@ CommandOutcome syncWith(const std::string& directoryName, const StartupEnvironme
     for (std::size_t i = 0; i + 1 < outcome.failures.size(); ++i) printError(outcome.failures[i]);
     return failure(platform::CannotWrite, outcome.failures.back());
   }
-  return {outcome.plan.conflicts.empty() ? 0 : 1, ""};
+  return {outcome.plan.conflicts.empty() ? 0 : 1, "", {}};
 }
 
 }  // namespace

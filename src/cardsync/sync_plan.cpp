@@ -22,6 +22,7 @@ enum class Side { Same, Changed, Gone, Unknown };
 
 constexpr std::string_view UuidScheme = "urn:uuid:";
 constexpr int NotFound = -1;
+constexpr int MaxNumber = 9999;  // the numbers after a first line, ", 2" on
 
 std::string_view trimmedEnd(std::string_view line) {
   const std::size_t end = line.find_last_not_of(' ');
@@ -83,7 +84,9 @@ struct Incoming {
   enum class Kind { Added, Restored, Replacing, Extra } kind;
   int file;                    // the directory card it comes from
   std::optional<KnownCard> known;  // what the identity file knew of it
-  std::int32_t keptCard = -1;  // Extra: the card file's version, which keeps the identity
+  // Extra: the card file's version, which keeps the identity; Replacing:
+  // the card it replaces.
+  std::int32_t keptCard = -1;
   std::string keptUid;
 };
 
@@ -286,7 +289,7 @@ class Planner {
       return;
     }
     removeCard(card);
-    incoming_.push_back({Incoming::Kind::Replacing, file, was, NotFound, {}});
+    incoming_.push_back({Incoming::Kind::Replacing, file, was, card, {}});
   }
 
   // ---- Cards and files the identity file did not know ----
@@ -403,21 +406,37 @@ class Planner {
     return NotFound;
   }
 
-  // The record as the file takes it: with a number after its first line
-  // when its key is taken (in a Basic file only when `alwaysNumber`, and
-  // then always).
-  Record placed(RecordView record, bool alwaysNumber) {
+  // The record as the file takes it, added to the file: with a number
+  // after its first line when its key is taken (in a Basic file only when
+  // `alwaysNumber`, and then always). Nothing when no number up to
+  // MaxNumber gives a key of its own (a line too narrow for them).
+  std::optional<Record> placed(RecordView record, bool alwaysNumber) {
     Record result(record.begin(), record.end());
     if (alwaysNumber || (!isBasicFile() && keys_.taken(printOf(record).key))) {
-      for (int number = 2;; ++number) {
+      int number = 2;
+      for (; number <= MaxNumber; ++number) {
         result = withFirstLine(record, markedLine(cardfile::firstLine(record, lineBytes_), number, lineBytes_ - 1),
                                lineBytes_);
         if (!keys_.taken(printOf(result).key)) break;
       }
+      if (number > MaxNumber) return std::nullopt;
     }
     keys_.add(printOf(result).key);
     plan_.added.insert(plan_.added.end(), result.begin(), result.end());
     return result;
+  }
+
+  // A card from the directory that the file cannot take is left where it
+  // is: the next sync meets it again.
+  void leaveOut(const Incoming& incoming) {
+    const DirectoryCard& file = in_.files[incoming.file];
+    plan_.problems.push_back(file.file + ": its card's first line takes no number that gives it a key of its own");
+    if (incoming.known) plan_.identities.push_back({incoming.known, {}, NotFound, NotFound});
+    if (incoming.kind != Incoming::Kind::Replacing) return;
+    // The card it was to replace stays.
+    std::erase_if(plan_.edits, [&](const merge::CardEdit& edit) { return edit.card == incoming.keptCard; });
+    keys_.add(in_.cards[incoming.keptCard].key);
+    --plan_.toCardFile.changed;
   }
 
   void placeAllIncoming() {
@@ -438,7 +457,9 @@ class Planner {
       cardTaken_[adopted] = true;
       print = in_.cards[adopted];
     } else {
-      print = printOf(placed(file.record, false));
+      const std::optional<Record> record = placed(file.record, false);
+      if (!record) return leaveOut(incoming);
+      print = printOf(*record);
       if (incoming.kind != Incoming::Kind::Replacing) ++plan_.toCardFile.added;
     }
     std::string uid = incoming.known ? incoming.known->uid : file.uid;
@@ -461,7 +482,9 @@ class Planner {
       const RecordView record = cardRecord(adopted);
       extra.assign(record.begin(), record.end());
     } else {
-      extra = placed(wanted, madeBefore == NotFound);
+      std::optional<Record> record = placed(wanted, madeBefore == NotFound);
+      if (!record) return leaveOut(incoming);
+      extra = std::move(*record);
     }
     const CardPrint print = printOf(extra);
     if (madeBefore != NotFound) {

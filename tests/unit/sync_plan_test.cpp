@@ -303,6 +303,18 @@ TEST(SyncPlan, ACardThatTakesAKeyInUseGetsANumber) {
   expectInStep(world);
 }
 
+TEST(SyncPlan, AFullFirstLineIsCutForItsNumber) {
+  World world;
+  world.addCard(card("Abcdefghijklmnopqrst"));
+  world.sync();
+  world.addFile("a.vcf", "a", card("Abcdefghijklmnopqrst", "other"));
+  world.addFile("b.vcf", "b", card("Abcdefghijklmnopqrst", "third"));
+  world.sync();
+  EXPECT_EQ(world.cardNames(),
+            (std::multiset<std::string>{"Abcdefghijklmnopqrst", "Abcdefghijklmnopq, 2", "Abcdefghijklmnopq, 3"}));
+  expectInStep(world);
+}
+
 TEST(SyncPlan, BasicFilesKeepCardsOfOneFirstLine) {
   World world(cardfile::FileType::Basic);
   world.addCard(card("Ann", "1"));
