@@ -36,15 +36,22 @@ class NoCards final : public exchange::NewCards {
   void firstLine(std::size_t, std::uint8_t*) const override {}
 };
 
-// The card file, opened; a name with nothing under it becomes a new card
-// file of the default outline (a Name file), which the sync then fills.
+// The card file, opened, unless it is read-only; a name with nothing
+// under it is left to makeCardFile. What stands in the way otherwise.
 std::optional<CommandOutcome> openCardFile() {
-  if (!cardfile::reopenCardFile()) {
-    if (std::optional<CommandOutcome> refused = refusedAsNewCardFile()) return refused;
+  if (!cardfile::reopenCardFile()) return refusedAsNewCardFile();
+  if (platform::dos::isReadOnly(cardFile.fileName)) return failure(1, cardFile.fileName + " is read-only.");
+  return std::nullopt;
+}
+
+// A name with nothing under it becomes a new card file of the default
+// outline (a Name file), which the sync then fills; then its header is
+// loaded.
+std::optional<CommandOutcome> makeCardFile() {
+  if (cardFile.handle == 0) {
     exchange::createCardFile(cardFile.fileName, cardfile::defaultDesign(), NoCards());
     if (!cardfile::reopenCardFile()) return failure(platform::CannotRead, cardFile.fileName + " cannot be opened.");
   }
-  if (platform::dos::isReadOnly(cardFile.fileName)) return failure(1, cardFile.fileName + " is read-only.");
   cardfile::loadHeader();
   return std::nullopt;
 }
@@ -72,17 +79,10 @@ void printSummary(const cardsync::SyncPlan& plan, const std::string& directory) 
   }
 }
 
-CommandOutcome syncWith(const std::string& directoryName, const StartupEnvironment& environment, bool forceDelete) {
+CommandOutcome syncWith(const platform::HostDirectory& directory, const std::string& directoryName, bool forceDelete) {
   const cardfile::CardOutline& outline = cardFile.outline;
   const cardsync::VCardLayout layout{outline, {outline.fileType, exchange::cardColumns(outline, cardfile::loadedLabels())}};
-  std::filesystem::path path(directoryName);
-  if (path.is_relative()) path = environment.workingDirectory / path;
-  const std::optional<platform::HostDirectory> directory = platform::HostDirectory::open(path);
-  if (!directory) return failure(platform::CannotRead, "cannot open " + directoryName + ": " + std::strerror(errno));
-  const std::optional<platform::FileClaim> claim = platform::FileClaim::take(directory->path());
-  if (!claim) return failure(1, directoryName + " is being synced by another Everdeck.");
-
-  const cardsync::SyncOutcome outcome = cardsync::syncCardFile(*directory, layout, forceDelete);
+  const cardsync::SyncOutcome outcome = cardsync::syncCardFile(directory, layout, forceDelete);
   for (const std::string& note : outcome.notes) printError(note);
   if (outcome.refusal) return failure(1, *outcome.refusal);
   printSummary(outcome.plan, directoryName);
@@ -107,7 +107,15 @@ CommandOutcome runSync(std::span<const std::string> arguments, const StartupEnvi
   const std::optional<platform::FileClaim> claim = platform::FileClaim::take(*hostPath);
   if (!claim) return failure(1, cardFile.fileName + " is open in another Everdeck.");
   if (std::optional<CommandOutcome> refused = openCardFile()) return *refused;
-  return syncWith(taken.operands[1], environment, taken.given(ForceDelete));
+  const std::string& directoryName = taken.operands[1];
+  std::filesystem::path path(directoryName);
+  if (path.is_relative()) path = environment.workingDirectory / path;
+  const std::optional<platform::HostDirectory> directory = platform::HostDirectory::open(path);
+  if (!directory) return failure(platform::CannotRead, "cannot open " + directoryName + ": " + std::strerror(errno));
+  const std::optional<platform::FileClaim> directoryClaim = platform::FileClaim::take(directory->path());
+  if (!directoryClaim) return failure(1, directoryName + " is being synced by another Everdeck.");
+  if (std::optional<CommandOutcome> refused = makeCardFile()) return *refused;
+  return syncWith(*directory, directoryName, taken.given(ForceDelete));
 }
 
 }  // namespace app

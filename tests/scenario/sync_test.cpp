@@ -209,6 +209,11 @@ TEST(Sync, ALostIdentityFileIsMadeAgainFromTheVCards) {
 
 TEST(Sync, RefusesACardFileInUseOrReadOnlyAndADirectoryThatEmptied) {
   support::Scenario s;
+  const std::vector<std::string> nowhere = {"sync", "cards", "no/such/vdir"};
+  const app::CommandOutcome missing = app::runSubcommand(*app::findSubcommand(nowhere), nowhere, {s.directory(), ""});
+  EXPECT_EQ(missing.status, 3);
+  EXPECT_EQ(missing.message, "cannot open no/such/vdir: No such file or directory");
+  EXPECT_FALSE(s.fileExists("CARDS.EDK"));
   s.writeFile("CARDS.EDK", support::cardFileBytes(support::defaultDesign(), cardsWith({"Ann Ash"})));
   {
     const auto claim = platform::FileClaim::take(s.directory() / "CARDS.EDK");
