@@ -49,6 +49,7 @@ CommandCardFileCloser::~CommandCardFileCloser() {
   if (cardFile.handle != 0) platform::dos::closeFile(cardFile.handle);
   cardFile.handle = 0;
   platform::dos::removeUtilityFiles();
+  cardFile.claim.reset();
 }
 
 }  // namespace app

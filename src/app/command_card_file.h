@@ -27,9 +27,9 @@ std::optional<CommandOutcome> openCommandCardFile(const std::string& name, const
 // file can be made.
 std::optional<CommandOutcome> refusedAsNewCardFile();
 
-// Closes the current card file when the command ends, however it ends, and
-// removes the utility files that a failure (a full disk, say) left
-// unfinished.
+// Closes the current card file and lets go of its claim when the command
+// ends, however it ends, and removes the utility files that a failure (a
+// full disk, say) left unfinished.
 struct CommandCardFileCloser {
   CommandCardFileCloser() = default;
   CommandCardFileCloser(const CommandCardFileCloser&) = delete;

@@ -10,6 +10,7 @@
 #include "app/command_options.h"
 #include "app/diagnostics.h"
 #include "cardfile/current_file.h"
+#include "cardfile/session_claim.h"
 #include "cardsync/card_sync.h"
 #include "exchange/code_page.h"
 #include "exchange/columns.h"
@@ -36,10 +37,14 @@ class NoCards final : public exchange::NewCards {
   void firstLine(std::size_t, std::uint8_t*) const override {}
 };
 
-// The card file, opened, unless it is read-only; a name with nothing
-// under it is left to makeCardFile. What stands in the way otherwise.
+CommandOutcome openElsewhere() { return failure(1, cardFile.fileName + " is open in another Everdeck."); }
+
+// The card file, opened and claimed as a session claims it, unless it is
+// read-only; a name with nothing under it is left to makeCardFile. What
+// stands in the way otherwise.
 std::optional<CommandOutcome> openCardFile() {
   if (!cardfile::reopenCardFile()) return refusedAsNewCardFile();
+  if (cardfile::claimOpenCardFile() == cardfile::ClaimOutcome::Refused) return openElsewhere();
   if (platform::dos::isReadOnly(cardFile.fileName)) return failure(1, cardFile.fileName + " is read-only.");
   return std::nullopt;
 }
@@ -51,6 +56,7 @@ std::optional<CommandOutcome> makeCardFile() {
   if (cardFile.handle == 0) {
     exchange::createCardFile(cardFile.fileName, cardfile::defaultDesign(), NoCards());
     if (!cardfile::reopenCardFile()) return failure(platform::CannotRead, cardFile.fileName + " cannot be opened.");
+    if (cardfile::claimOpenCardFile() == cardfile::ClaimOutcome::Refused) return openElsewhere();
   }
   cardfile::loadHeader();
   return std::nullopt;
@@ -104,15 +110,18 @@ CommandOutcome runSync(std::span<const std::string> arguments, const StartupEnvi
   nameCommandCardFile(taken.operands[0], environment);
   const auto hostPath = platform::dos::hostPath(cardFile.fileName);
   if (!hostPath) return failure(platform::CannotWrite, cardFile.fileName + " cannot be created.");
-  const std::optional<platform::FileClaim> claim = platform::FileClaim::take(*hostPath);
-  if (!claim) return failure(1, cardFile.fileName + " is open in another Everdeck.");
+  // The claim on the name keeps a second sync from making the same new
+  // file; the claim on the file keeps out the sessions that have it loaded.
+  const std::optional<platform::FileClaim> nameClaim = platform::FileClaim::take(*hostPath);
+  if (!nameClaim) return openElsewhere();
   if (std::optional<CommandOutcome> refused = openCardFile()) return *refused;
   const std::string& directoryName = taken.operands[1];
   std::filesystem::path path(directoryName);
   if (path.is_relative()) path = environment.workingDirectory / path;
   const std::optional<platform::HostDirectory> directory = platform::HostDirectory::open(path);
   if (!directory) return failure(platform::CannotRead, "cannot open " + directoryName + ": " + std::strerror(errno));
-  const std::optional<platform::FileClaim> directoryClaim = platform::FileClaim::take(directory->path());
+  const std::optional<platform::FileClaim> directoryClaim =
+      platform::FileClaim::take(platform::FileIdentity{directory->device(), directory->inode()});
   if (!directoryClaim) return failure(1, directoryName + " is being synced by another Everdeck.");
   if (std::optional<CommandOutcome> refused = makeCardFile()) return *refused;
   return syncWith(*directory, directoryName, taken.given(ForceDelete));

@@ -216,7 +216,7 @@ TEST(Sync, RefusesACardFileInUseOrReadOnlyAndADirectoryThatEmptied) {
   EXPECT_FALSE(s.fileExists("CARDS.EDK"));
   s.writeFile("CARDS.EDK", support::cardFileBytes(support::defaultDesign(), cardsWith({"Ann Ash"})));
   {
-    const auto claim = platform::FileClaim::take(s.directory() / "CARDS.EDK");
+    const auto claim = s.claimFile("CARDS.EDK");
     const app::CommandOutcome outcome = sync(s);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.message, "C:\\CARDS.EDK is open in another Everdeck.");
