@@ -187,10 +187,6 @@ exchange::IdentityFile identitiesAfter(const SyncPlan& plan, const std::vector<W
 
 SyncOutcome syncCardFile(const HostDirectory& directory, const VCardLayout& layout, bool forceDelete) {
   SyncOutcome outcome;
-  if (!exchange::clearIdentityUtilityFile(cardFile.fileName)) {
-    outcome.refusal = exchange::identityUtilityFileName(cardFile.fileName) + " is in the way";
-    return outcome;
-  }
   directory.removeLeftFiles();
   const exchange::LoadedIdentities loaded = exchange::loadIdentityFile(cardFile.fileName);
   OpenFileRecords records;
@@ -220,9 +216,7 @@ SyncOutcome syncCardFile(const HostDirectory& directory, const VCardLayout& layo
   reached(SyncStep::CardFileWritten);
 
   const std::string text = exchange::identityText(identitiesAfter(plan, written, removed, directory));
-  if (text != loaded.text && !exchange::storeIdentityFile(cardFile.fileName, text)) {
-    outcome.failures.push_back(exchange::identityUtilityFileName(cardFile.fileName) + " is in the way");
-  }
+  if (text != loaded.text) exchange::storeIdentityFile(cardFile.fileName, text);
   reached(SyncStep::IdentityFileWritten);
   return outcome;
 }

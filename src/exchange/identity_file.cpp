@@ -8,6 +8,7 @@
 #include "console/notices.h"
 #include "platform/dos.h"
 #include "platform/dos_replace.h"
+#include "platform/utility_files.h"
 
 namespace exchange {
 
@@ -26,6 +27,9 @@ std::string companionName(const std::string& cardFileName, const char* extension
   parts.extension = extension;
   return dos::joinPath(parts);
 }
+
+// The name the identity file's utility file asks for.
+std::string identityUtilityFileName(const std::string& cardFileName) { return companionName(cardFileName, ".U$$"); }
 
 bool needsEscape(unsigned char c) { return c < 0x20 || c == 0x7F || c == '%'; }
 
@@ -144,18 +148,6 @@ std::optional<std::string> readWhole(const std::string& name) {
   return text;
 }
 
-// A NAME.U$$ that an ended sync left: no running session holds it, and it
-// holds the start of an identity file (or a beginning of its first line).
-bool isLeftIdentityFile(const std::string& name) {
-  if (!dos::leftByEndedSession(name)) return false;
-  const dos::Handle handle = dos::openRead(name);
-  if (handle == 0) return false;
-  char start[FirstLine.size()];
-  const int got = dos::readBytes(handle, start, static_cast<int>(sizeof start));
-  dos::closeFile(handle);
-  return got >= 0 && std::string_view(start, static_cast<std::size_t>(got)) == FirstLine.substr(0, got);
-}
-
 void writeOrFail(dos::Handle handle, std::string_view text) {
   constexpr std::size_t Piece = 1 << 20;
   for (std::size_t at = 0; at < text.size(); at += Piece) {
@@ -214,25 +206,14 @@ std::string identityText(const IdentityFile& identities) {
   return text;
 }
 
-std::string identityUtilityFileName(const std::string& cardFileName) { return companionName(cardFileName, ".U$$"); }
-
-bool clearIdentityUtilityFile(const std::string& cardFileName) {
-  const std::string name = identityUtilityFileName(cardFileName);
-  if (dos::nameStatus(name) == dos::NameStatus::Missing) return true;
-  return isLeftIdentityFile(name) && dos::deleteFile(name);
-}
-
-bool storeIdentityFile(const std::string& cardFileName, const std::string& text) {
-  if (!clearIdentityUtilityFile(cardFileName)) return false;
-  const std::string temporary = identityUtilityFileName(cardFileName);
-  const dos::Handle handle = cardfile::createUtilityOrFail(temporary);
-  writeOrFail(handle, text);
-  if (!dos::flushToDisk(handle)) console::fatalError(console::CannotWriteUtilityFile);
-  dos::closeFile(handle);
-  if (!dos::replaceAtomically(temporary, identityFileName(cardFileName))) {
+void storeIdentityFile(const std::string& cardFileName, const std::string& text) {
+  const dos::NewUtilityFile utility = cardfile::createUtilityOrFail(identityUtilityFileName(cardFileName));
+  writeOrFail(utility.handle, text);
+  if (!dos::flushToDisk(utility.handle)) console::fatalError(console::CannotWriteUtilityFile);
+  dos::closeFile(utility.handle);
+  if (!dos::replaceAtomically(utility.name, identityFileName(cardFileName))) {
     console::fatalError(console::CannotWriteUtilityFile);
   }
-  return true;
 }
 
 }  // namespace exchange

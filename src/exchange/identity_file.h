@@ -55,18 +55,10 @@ std::vector<std::string> uidsOfCards(const std::string& cardFileName, std::span<
 
 std::string identityText(const IdentityFile& identities);
 
-// Makes room for the identity file's utility file (NAME.U$$): removes one
-// that an ended sync left. False when something else is there under its
-// name; it stays as it is.
-bool clearIdentityUtilityFile(const std::string& cardFileName);
-// The name of that utility file.
-std::string identityUtilityFileName(const std::string& cardFileName);
-
-// Writes the identity file as the card file is written: into its utility
-// file, flushed to disk, then renamed over NAME.UID in one step. False,
-// with nothing written, when the utility file's name is taken
-// (clearIdentityUtilityFile). Failures to write end the program as for the
-// card file's utility file.
-bool storeIdentityFile(const std::string& cardFileName, const std::string& text);
+// Writes the identity file as the card file is written: into a utility
+// file of this run (NAME.U$$ when that name is free), flushed to disk, then
+// renamed over NAME.UID in one step. Failures to write end the program as
+// for the card file's utility file.
+void storeIdentityFile(const std::string& cardFileName, const std::string& text);
 
 }  // namespace exchange
