@@ -62,7 +62,10 @@ void BM_Anchored_SearchAllCards(benchmark::State& state) {
     settings.scope = search::SearchScope::WholeText;
     settings.allCards = true;
     for (auto _ : state) {
-      times.program([] { benchmark::DoNotOptimize(search::findMatch(false)); });
+      times.program([] {
+        cardfile::CardWalk walk = search::searchWalk();
+        benchmark::DoNotOptimize(search::findMatch(walk, false));
+      });
       times.anchor({"grep", "-c", "NOWHERE", pathOf(s, "CARDS.EDK")}, 1);
     }
   });
@@ -190,7 +193,7 @@ void BM_Anchored_SaveOneCard(benchmark::State& state) {
     line.resize(o.rightColumn - o.leftColumn + 1, ' ');
     for (auto _ : state) {
       console::putText(o.leftColumn, o.firstRow, 14, 0, line);
-      cardfile::cardFile.cardChanged = true;
+      cardfile::markCardChanged();
       times.program([] { cardform::saveCard(); });
       times.anchor(flushedCopy(s));
     }

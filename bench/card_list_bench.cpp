@@ -28,7 +28,7 @@ void runList(support::Scenario& s, benchmark::State& state, const std::vector<su
   bench::writeFlushed(s, "CARDS.EDK", support::cardFileBytes(support::defaultDesign(), cardLines));
   s.call([&] {
     files::enterFileName(files::EntryMode::Load, "CARDS");
-    cardfile::cardFile.currentOffset = cardfile::cardOffset(cards / 2 + 1);
+    cardfile::readCardNumber(cards / 2 + 1);
     for (auto _ : state) {
       state.PauseTiming();
       s.host.waits.clear();

@@ -43,7 +43,7 @@ void typeCardOverForm() {
   std::string line = "Name 29999";
   line.resize(o.rightColumn - o.leftColumn + 1, ' ');
   console::putText(o.leftColumn, o.firstRow, 14, 0, line);
-  cardfile::cardFile.cardChanged = true;
+  cardfile::markCardChanged();
 }
 
 void BM_SaveOneCard(benchmark::State& state) {

@@ -24,8 +24,8 @@ void walkWholeFile(benchmark::State& state, bool taggedOnly) {
     settings.scope = search::SearchScope::WholeText;
     settings.taggedOnly = taggedOnly;
     for (auto _ : state) {
-      cardfile::cardFile.currentOffset = cardfile::cardFile.firstCardOffset;
-      benchmark::DoNotOptimize(search::findMatch(false));
+      cardfile::CardWalk walk = search::searchWalk();
+      benchmark::DoNotOptimize(search::findMatch(walk, false));
     }
   });
   state.SetLabel(std::to_string(state.range(0)) + " cards");

@@ -11,11 +11,10 @@ namespace app {
 using cardfile::cardFile;
 
 bool nameCommandCardFile(const std::string& name, const StartupEnvironment& environment) {
-  cardFile = {};
+  cardfile::forgetEveryFile();
   const std::optional<std::string> fileName = files::fullCardFileName(setUpDrives(name, environment));
   if (!fileName) return false;
-  cardFile.fileName = *fileName;
-  files::nameCompanionFiles();
+  cardfile::nameCardFile(*fileName);
   cardfile::removeLeftUtilityFiles();
   return true;
 }
@@ -46,10 +45,9 @@ std::optional<CommandOutcome> refusedAsNewCardFile() {
 }
 
 CommandCardFileCloser::~CommandCardFileCloser() {
-  if (cardFile.handle != 0) platform::dos::closeFile(cardFile.handle);
-  cardFile.handle = 0;
+  cardfile::closeCardFile();
   platform::dos::removeUtilityFiles();
-  cardFile.claim.reset();
+  cardfile::letGoOfClaim();
 }
 
 }  // namespace app

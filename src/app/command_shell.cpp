@@ -35,12 +35,7 @@ void runInterpreter() {
 }  // namespace
 
 void commandShell() {
-  cardfile::CardFile& file = cardfile::cardFile;
-  const bool wasOpen = file.handle != 0;
-  if (wasOpen) {
-    dos::closeFile(file.handle);
-    file.handle = 0;
-  }
+  const bool wasOpen = cardfile::closeCardFile();
   const console::SavedCells shownBefore = console::ScreenArea::wholeScreen().save();
   console::clearWindow(0, 0, 79, 24, 15, 0);
   console::putText(0, 0, 15, 0, "Type exit to return to Everdeck...");

@@ -77,25 +77,18 @@ void deleteTaggedCards() {
 
 void deleteCurrentFile() {
   if (cardfile::refusedAsReadOnly() || !confirmed(DeleteFileQuestion)) return;
-  cardfile::CardFile& file = cardFile;
   // The file stays open until it is gone, so that one the system keeps
   // (its directory made read-only meanwhile) is still the loaded file.
-  if (!dos::deleteFile(file.fileName)) {
+  if (!dos::deleteFile(cardFile.fileName)) {
     cardfile::showReadOnlyNotice();
     return;
   }
-  console::tellDone(file.fileName + " deleted.");
-  dos::closeFile(file.handle);
-  file.handle = 0;
-  file.claim.reset();  // the name is free for any session to make again
+  console::tellDone(cardFile.fileName + " deleted.");
+  cardfile::forgetDeletedFile();
   cardform::clearCardText();
-  file.loaded = false;
-  file.fileName.clear();
-  file.endOffset = 0;
-  file.outline.fileType = 0;
   console::blankMessageRow(screen.statusRow);
   files::enterFileName(files::EntryMode::Prompt, "");
-  if (file.outline.fileType == 0) return;
+  if (!cardFile.loaded) return;
   cardfile::readCard(0);
   cardfile::clearTags();
   cardform::showCard();

@@ -33,11 +33,7 @@ void restoreStartDirectory() {
 }
 
 void cleanUp() {
-  cardfile::CardFile& file = cardfile::cardFile;
-  if (file.handle != 0) {
-    dos::closeFile(file.handle);
-    file.handle = 0;
-  }
+  cardfile::closeCardFile();
   // What a fatal error interrupted leaves no utility file behind.
   dos::removeUtilityFiles();
   removeEmptyBackup();

@@ -53,10 +53,11 @@ void toggleScheme() {
   } else {
     console::selectColourScheme();
   }
-  const std::int32_t offset = cardfile::cardFile.currentOffset;
+  const std::int32_t number = cardfile::cardNumber();
   files::enterFileName(files::EntryMode::Load, cardfile::cardFile.fileName);
-  cardfile::cardFile.currentOffset = offset;
-  showFirstCard("Card:");
+  cardfile::readCardNumber(number);
+  cardform::showCard();
+  showStatusLine("Card:");
 }
 
 void showCurrentAfter(void (*move)()) {

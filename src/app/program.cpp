@@ -63,7 +63,6 @@ void startUp(const CommandLine& commandLine) {
   console::detectDisplay();
   clearWholeScreen(15, 0);
   appState.startDirectory = dos::currentDirectory().value_or("C:\\");
-  cardfile::cardFile.outline = cardfile::defaultOutline();
   console::hideCursor();
   drawTitleBox();
   console::waitKeyFor(TitleBoxMs);  // a key ends it at once and does nothing else

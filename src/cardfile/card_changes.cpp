@@ -6,6 +6,7 @@
 #include "cardfile/collation.h"
 #include "cardfile/commit.h"
 #include "cardfile/current_file.h"
+#include "cardfile/owned_file.h"
 #include "cardfile/tags.h"
 
 namespace cardfile {
@@ -45,7 +46,7 @@ void copyCards(std::uint8_t* block, dos::Handle utility, Change change) {
 }  // namespace
 
 int insertCard(std::span<const std::uint8_t> record) {
-  CardFile& file = cardFile;
+  CardFile& file = ownedCardFile;
   const CardOutline& o = file.outline;
   const int size = o.recordSize;
   const auto key = buildSortKey(firstLine(record, o.lineBytes), o.fileType);
@@ -82,7 +83,7 @@ int insertCard(std::span<const std::uint8_t> record) {
 }
 
 void removeCurrentCard() {
-  CardFile& file = cardFile;
+  CardFile& file = ownedCardFile;
   const int size = file.outline.recordSize;
   TransferBlock block = allocateCopyBuffer();
   const dos::NewUtilityFile utility = startUtilityFile();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cardfile/current_file.h"
+#include "cardfile/owned_file.h"
 #include "console/notices.h"
 
 namespace cardfile {
@@ -81,14 +82,34 @@ RecordReader cardRecords(WalkDirection direction, int blockRecords) {
           blockRecords};
 }
 
-CardWalk::CardWalk(WalkDirection direction) : cards_(cardRecords(direction)) {}
+CardWalk::CardWalk(WalkDirection direction)
+    : cards_(cardRecords(direction)), direction_(direction), offset_(cardFile.currentOffset) {}
 
-std::span<const std::uint8_t> CardWalk::currentCard() { return cards_.recordAt(cardFile.currentOffset); }
+bool CardWalk::atCard() const { return cards_.layout().holds(offset_); }
 
-void CardWalk::readCurrentCard() {
-  const std::span<const std::uint8_t> card = currentCard();
-  std::memcpy(cardFile.cardBuffer.data(), card.data(), card.size());
-  cardFile.cardChanged = false;
+void CardWalk::step() {
+  const int size = cards_.layout().recordSize;
+  offset_ += direction_ == WalkDirection::Backward ? -size : size;
+}
+
+void CardWalk::toDirectionStart() {
+  const RecordLayout& layout = cards_.layout();
+  offset_ = direction_ == WalkDirection::Backward ? layout.end - layout.recordSize : layout.first;
+}
+
+std::int32_t CardWalk::cardNumber() const {
+  const RecordLayout& layout = cards_.layout();
+  return (offset_ - layout.first) / layout.recordSize + 1;
+}
+
+std::span<const std::uint8_t> CardWalk::card() { return cards_.recordAt(offset_); }
+
+void CardWalk::makeCurrent() {
+  const std::span<const std::uint8_t> record = card();
+  CardFile& file = ownedCardFile;
+  file.currentOffset = offset_;
+  std::memcpy(file.cardBuffer.data(), record.data(), record.size());
+  file.cardChanged = false;
 }
 
 }  // namespace cardfile

@@ -72,19 +72,32 @@ class RecordReader {
 // A reader of the cards of the open card file (see RecordReader).
 RecordReader cardRecords(WalkDirection direction = WalkDirection::Forward, int blockRecords = 0);
 
-// A walk over the cards of the open card file, at its current card
-// (cardFile.currentOffset), which the caller moves.
+// A walk over the cards of the open card file with a position of its own,
+// which starts at the current card. The file's current card moves only
+// when the walk makes its own card current.
 class CardWalk {
  public:
   explicit CardWalk(WalkDirection direction = WalkDirection::Forward);
 
-  // The current card, which must be a card of the file.
-  std::span<const std::uint8_t> currentCard();
-  // Puts the current card into the card buffer, as readCard(0) does.
-  void readCurrentCard();
+  // Whether the walk stands on a card of the file.
+  bool atCard() const;
+  // One card on in the walk's direction, possibly past either end.
+  void step();
+  // To the card where the walk's direction begins: the first card, or the
+  // last one backward.
+  void toDirectionStart();
+  std::int32_t cardNumber() const;
+
+  // The walk's card, which must be a card of the file.
+  std::span<const std::uint8_t> card();
+  // The walk's card becomes the current card, in the card buffer as
+  // readCard(0) puts it there.
+  void makeCurrent();
 
  private:
   RecordReader cards_;
+  WalkDirection direction_;
+  std::int32_t offset_;
 };
 
 }  // namespace cardfile

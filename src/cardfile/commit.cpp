@@ -3,6 +3,7 @@
 #include <array>
 
 #include "cardfile/current_file.h"
+#include "cardfile/owned_file.h"
 #include "cardfile/session_claim.h"
 #include "console/notices.h"
 #include "platform/dos_replace.h"
@@ -55,7 +56,7 @@ void commitUtilityFile(const dos::NewUtilityFile& utility) {
 }
 
 void commitNewVersion(dos::Handle utility, const std::string& newName, OldVersion oldVersion) {
-  CardFile& file = cardFile;
+  CardFile& file = ownedCardFile;
   if (!dos::flushToDisk(utility)) console::fatalError(console::CannotWriteUtilityFile);
   platform::FileClaim newVersionClaim = claimNewVersion(utility);
   dos::closeFile(utility);

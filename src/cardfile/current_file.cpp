@@ -1,18 +1,90 @@
 #include "cardfile/current_file.h"
 
 #include "cardfile/card_walk.h"
+#include "cardfile/owned_file.h"
 #include "console/notices.h"
 
 namespace cardfile {
 
-CardFile cardFile;
+CardFile ownedCardFile;
+const CardFile& cardFile = ownedCardFile;
 
 namespace dos = platform::dos;
 
+namespace {
+
+void nameCompanionFiles() {
+  ownedCardFile.backupName = dos::withExtension(ownedCardFile.fileName, ".BAK");
+  ownedCardFile.tempName = dos::withExtension(ownedCardFile.fileName, ".$$$");
+}
+
+}  // namespace
+
+void forgetEveryFile() { ownedCardFile = {}; }
+
+void nameCardFile(const std::string& fullName) {
+  ownedCardFile.fileName = fullName;
+  nameCompanionFiles();
+}
+
+bool openCardFileNamed(const std::string& fullName) {
+  ownedCardFile.fileName = fullName;
+  return reopenCardFile();
+}
+
 bool reopenCardFile() {
-  if (cardFile.handle != 0) dos::closeFile(cardFile.handle);
-  cardFile.handle = dos::openRead(cardFile.fileName);
-  return cardFile.handle != 0;
+  CardFile& file = ownedCardFile;
+  closeCardFile();
+  file.handle = dos::openRead(file.fileName);
+  return file.handle != 0;
+}
+
+bool closeCardFile() {
+  CardFile& file = ownedCardFile;
+  if (file.handle == 0) return false;
+  dos::closeFile(file.handle);
+  file.handle = 0;
+  return true;
+}
+
+void settleLoadedFile() {
+  ownedCardFile.loaded = true;
+  nameCompanionFiles();
+}
+
+LoadedFileMark markLoadedFile() { return {cardFile.loaded, cardFile.fileName, cardFile.endOffset}; }
+
+void returnToLoadedFile(const LoadedFileMark& mark) {
+  CardFile& file = ownedCardFile;
+  if (!mark.loaded) {
+    file.fileName.clear();
+    file.claim.reset();
+    return;
+  }
+  file.fileName = mark.fileName;
+  reopenCardFile();
+  file.endOffset = mark.endOffset;
+}
+
+void nameNewCardFile(const std::string& fullName, std::span<const std::uint8_t> header) {
+  CardFile& file = ownedCardFile;
+  file.fileName = fullName;
+  nameCompanionFiles();
+  file.outline = *outlineFromHeader(header);
+  file.firstCardOffset = static_cast<std::int32_t>(header.size());
+}
+
+void holdClaim(platform::FileClaim claim) { ownedCardFile.claim = std::move(claim); }
+
+void letGoOfClaim() { ownedCardFile.claim.reset(); }
+
+void forgetDeletedFile() {
+  CardFile& file = ownedCardFile;
+  closeCardFile();
+  file.claim.reset();
+  file.loaded = false;
+  file.fileName.clear();
+  file.endOffset = 0;
 }
 
 namespace {
@@ -22,7 +94,7 @@ namespace {
 }  // namespace
 
 void loadHeader() {
-  CardFile& file = cardFile;
+  CardFile& file = ownedCardFile;
   std::uint8_t prefixBytes[4];
   if (dos::readBytes(file.handle, prefixBytes, 4) != 4) unreadable();
   const auto prefix = readHeaderPrefix(std::span<const std::uint8_t, 4>(prefixBytes));
@@ -64,7 +136,7 @@ std::int32_t cardOffset(std::int32_t number) {
 }
 
 void readCard(int move) {
-  CardFile& file = cardFile;
+  CardFile& file = ownedCardFile;
   file.cardChanged = false;
   if (!hasCards()) return;
   const int recordSize = file.outline.recordSize;
@@ -78,13 +150,22 @@ void readCard(int move) {
 }
 
 void firstCard() {
-  cardFile.currentOffset = cardFile.firstCardOffset;
+  ownedCardFile.currentOffset = cardFile.firstCardOffset;
   readCard(0);
 }
 
 void lastCard() {
-  cardFile.currentOffset = cardFile.endOffset - cardFile.outline.recordSize;
+  ownedCardFile.currentOffset = cardFile.endOffset - cardFile.outline.recordSize;
   readCard(0);
 }
+
+void readCardNumber(std::int32_t number) {
+  ownedCardFile.currentOffset = cardOffset(number);
+  readCard(0);
+}
+
+void markCardChanged() { ownedCardFile.cardChanged = true; }
+
+void markCardUnchanged() { ownedCardFile.cardChanged = false; }
 
 }  // namespace cardfile

@@ -33,11 +33,53 @@ struct CardFile {
   std::uint32_t loadCount = 0;
 };
 
-extern CardFile cardFile;
+// The current card file, for reading. Only cardfile/ changes it, through
+// the operations below (its own modules through cardfile/owned_file.h).
+extern const CardFile& cardFile;
 
+// The state of a run that has loaded no file: no name, no claim.
+void forgetEveryFile();
+// Names `fullName` (a full DOS name) the current file, with its backup
+// and utility file, not opened.
+void nameCardFile(const std::string& fullName);
+// Names `fullName` the current file and opens it for reading; false when it
+// does not open. Nothing else changes until its header is loaded.
+bool openCardFileNamed(const std::string& fullName);
 // Closes the card file if it is open and opens `fileName` again for
 // reading; false when it does not open.
 bool reopenCardFile();
+// Closes the card file if it is open; true when it was.
+bool closeCardFile();
+
+// The file whose header was just loaded is the loaded file, its backup
+// (".BAK") and utility file (".$$$") named after it.
+void settleLoadedFile();
+
+// What a name entry that may be given up puts back.
+struct LoadedFileMark {
+  bool loaded;
+  std::string fileName;
+  std::int32_t endOffset;
+};
+LoadedFileMark markLoadedFile();
+// The file of `mark` is current again, open for reading; with no file
+// loaded then, there is no file at all afterwards (no name, no claim).
+void returnToLoadedFile(const LoadedFileMark& mark);
+
+// Makes the card file about to be written whole under `fullName`, with
+// `header`, the current file: its outline and its utility file's name; it
+// is neither there nor open yet.
+void nameNewCardFile(const std::string& fullName, std::span<const std::uint8_t> header);
+// The current file is held by `claim` (taken on its new version), and the
+// claim held before ends.
+void holdClaim(platform::FileClaim claim);
+// The session's claim on the current file ends (a command is done with it).
+void letGoOfClaim();
+
+// The loaded file is gone from the disk: it is closed, its claim let go (so
+// that any session may make the name again), and no file is loaded. The
+// outline stays, for the form still on the screen.
+void forgetDeletedFile();
 
 // Reads the header of the open card file into the card buffer and takes
 // its outline; card 1 becomes current. The cards are the whole records
@@ -59,5 +101,15 @@ std::int32_t cardOffset(std::int32_t number);
 void readCard(int move);
 void firstCard();
 void lastCard();
+// Makes card `number` current and reads it; a number outside the cards is
+// repaired as readCard repairs an offset.
+void readCardNumber(std::int32_t number);
+
+// The card on the form differs from the card buffer (an edit, a cleared
+// card): the changes are the user's until saved or dropped. readCard
+// clears the mark.
+void markCardChanged();
+// The form shows no changes to keep (a card cleared away).
+void markCardUnchanged();
 
 }  // namespace cardfile

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cardfile/current_file.h"
+#include "cardfile/owned_file.h"
 #include "console/notices.h"
 
 namespace cardfile {
@@ -23,7 +24,7 @@ ClaimOutcome claimOpenCardFile() {
   if (!file || isHeldHere(*file)) return ClaimOutcome::Kept;
   std::optional<FileClaim> claim = FileClaim::take(*file);
   if (!claim) return ClaimOutcome::Refused;
-  cardFile.claim = std::move(claim);
+  ownedCardFile.claim = std::move(claim);
   return ClaimOutcome::Taken;
 }
 

@@ -193,14 +193,13 @@ void writeNewFile(const Design& d) {
     }
   }
   const std::vector<std::uint8_t> bytes = cardfile::buildHeader(header);
-  cardfile::CardFile& file = cardfile::cardFile;
-  const dos::Handle handle = dos::createFile(file.fileName);
+  const dos::Handle handle = dos::createFile(cardfile::cardFile.fileName);
   if (handle == 0) console::fatalError(console::CannotWriteNewFile);
   const int size = static_cast<int>(bytes.size());
   const bool written = dos::writeBytes(handle, bytes.data(), size) == size;
   dos::closeFile(handle);
   if (!written) console::fatalError(console::CannotWriteNewFile);
-  file.handle = dos::openRead(file.fileName);
+  cardfile::reopenCardFile();
 }
 
 // Labels are typed in the label colours; the card editor is left in Line

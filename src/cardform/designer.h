@@ -7,7 +7,7 @@ namespace cardform {
 
 // Asks for the file type, lets the user design the outline, and on F2
 // writes the header as the whole new file `cardFile.fileName`, leaving it
-// open for reading in `cardFile.handle`. Returns F2, or Esc with nothing
+// open for reading as the current file. Returns F2, or Esc with nothing
 // created and the screen as it was.
 console::KeyCode designOutline();
 

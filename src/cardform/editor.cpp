@@ -135,7 +135,7 @@ void toSubSectionStart(int index) {
 
 // Block Insert's Enter and Ctrl-N count as a change even when nothing moves.
 std::optional<CursorPosition> splitCardLine() {
-  cardFile.cardChanged = true;
+  cardfile::markCardChanged();
   return console::splitLine(subSectionField());
 }
 
@@ -152,7 +152,7 @@ void clearCard() {
   enterSubSection(0);
   clearCardText();
   endBlockInsert();
-  cardFile.cardChanged = true;
+  cardfile::markCardChanged();
 }
 
 void deleteCurrentCard() {
@@ -244,7 +244,7 @@ console::KeyCode editCard(std::span<const EditorCommand> commands) {
     const CursorPosition at = console::getCursor();
     const bool handled = actOnCardKey(key, at) || actOnGivenCommand(key, commands) ||
                          console::actOnFieldControlKey(subSectionField(), key, console::HelpTopic::Edit, nextInsertMode);
-    if (!handled && console::editField(subSectionField(), key)) cardFile.cardChanged = true;
+    if (!handled && console::editField(subSectionField(), key)) cardfile::markCardChanged();
   }
 }
 

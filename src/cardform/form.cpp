@@ -88,14 +88,13 @@ void drawCardForm(std::span<const std::uint8_t> labels) {
 }
 
 void clearCardText() {
-  cardfile::CardFile& file = cardfile::cardFile;
-  const cardfile::CardOutline& o = file.outline;
+  const cardfile::CardOutline& o = cardfile::cardFile.outline;
   const int fg = screen.textAttribute & 15;
   const int bg = screen.textAttribute >> 4;
   for (int i = 0; i < o.subSectionCount(); ++i) {
     console::clearWindow(o.leftColumn, o.subStart[i], o.rightColumn, o.subEnd[i], fg, bg);
   }
-  file.cardChanged = false;
+  cardfile::markCardUnchanged();
   console::setCursor(o.leftColumn, o.firstRow);
 }
 

@@ -24,8 +24,7 @@ constexpr int CardNumberReadEnd = 75;
 }  // namespace
 
 void showNumberedCard(std::int32_t number) {
-  cardfile::cardFile.currentOffset = cardfile::cardOffset(std::max(std::min(number, cardfile::cardCount()), 1));
-  cardfile::readCard(0);
+  cardfile::readCardNumber(std::max(std::min(number, cardfile::cardCount()), 1));
   showCard();
 }
 

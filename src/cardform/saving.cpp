@@ -49,13 +49,12 @@ Record gatherCard() {
 }  // namespace
 
 SaveResult saveCard() {
-  cardfile::CardFile& file = cardFile;
+  const cardfile::CardFile& file = cardFile;
   if (!file.cardChanged) {
     console::tellDone("No changes to save.");
     return SaveResult::NothingToSave;
   }
   if (cardfile::refusedAsReadOnly()) return SaveResult::ReadOnlyFile;
-  file.cardChanged = false;
   const Record record = gatherCard();
   showProgress(SavingMessage);
   const int inserted = cardfile::insertCard({record.data(), static_cast<std::size_t>(file.outline.recordSize)});
@@ -76,7 +75,7 @@ void dropCardChanges() {
 }
 
 int deleteCard() {
-  cardfile::CardFile& file = cardFile;
+  const cardfile::CardFile& file = cardFile;
   if (file.cardChanged) {
     dropCardChanges();
     return 0;

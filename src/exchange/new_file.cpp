@@ -18,12 +18,6 @@ namespace {
 namespace dos = platform::dos;
 using cardfile::cardFile;
 
-std::string withExtension(const std::string& name, const char* extension) {
-  dos::PathParts parts = dos::splitPath(name);
-  parts.extension = extension;
-  return dos::joinPath(parts);
-}
-
 // The cards go out a megabyte at a time: the system takes a few large
 // writes for a fraction of the cost of many of a DOS block each, and
 // flushes their pages faster too.
@@ -77,10 +71,7 @@ void writeInOrder(dos::Handle handle, const NewCards& cards, const std::vector<i
 
 std::int32_t createCardFile(const std::string& name, const cardfile::HeaderDesign& design, const NewCards& cards) {
   const std::vector<std::uint8_t> header = cardfile::buildHeader(design);
-  cardFile.fileName = name;
-  cardFile.tempName = withExtension(name, ".$$$");
-  cardFile.outline = *cardfile::outlineFromHeader(header);
-  cardFile.firstCardOffset = static_cast<std::int32_t>(header.size());
+  cardfile::nameNewCardFile(name, header);
   const std::vector<int> order = cardOrder(cards, design.fileType);
 
   // A fatal error on the way removes the utility file with the others.
@@ -92,7 +83,7 @@ std::int32_t createCardFile(const std::string& name, const cardfile::HeaderDesig
   dos::closeFile(utility.handle);
   if (!flushed) console::fatalError(console::CannotWriteUtilityFile);
   if (!dos::renameFile(utility.name, name)) console::fatalError(console::CannotWriteNewFile);
-  cardFile.claim = std::move(claim);
+  cardfile::holdClaim(std::move(claim));
   return static_cast<std::int32_t>(order.size());
 }
 

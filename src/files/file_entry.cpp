@@ -23,12 +23,6 @@ namespace dos = platform::dos;
 
 namespace {
 
-struct PreviousFile {
-  bool wasLoaded;
-  std::string fileName;
-  std::int32_t endOffset;
-};
-
 // Reads the opened file's header and draws its card form.
 void loadFile() {
   cardfile::loadHeader();
@@ -38,38 +32,10 @@ void loadFile() {
   cardform::drawCardForm(cardfile::loadedLabels());
 }
 
-std::string withExtension(const std::string& name, const char* extension) {
-  dos::PathParts parts = dos::splitPath(name);
-  parts.extension = extension;
-  return dos::joinPath(parts);
-}
-
 void finish() {
-  cardFile.loaded = true;
+  cardfile::settleLoadedFile();
   console::hideCursor();
-  nameCompanionFiles();
 }
-
-// With no file before, there is no file at all afterwards.
-void restorePreviousFile(const PreviousFile& previous) {
-  if (!previous.wasLoaded) {
-    cardFile.fileName.clear();
-    cardFile.claim.reset();
-    return;
-  }
-  cardFile.fileName = previous.fileName;
-  cardfile::reopenCardFile();
-  cardFile.endOffset = previous.endOffset;
-}
-
-}  // namespace
-
-void nameCompanionFiles() {
-  cardFile.backupName = withExtension(cardFile.fileName, ".BAK");
-  cardFile.tempName = withExtension(cardFile.fileName, ".$$$");
-}
-
-namespace {
 
 constexpr int NameColumn = 27;
 constexpr int NameReadEnd = 75;
@@ -96,8 +62,7 @@ enum class Opening { Opened, NotOpened, NotDosName };
 Opening openCardFile(const std::string& name) {
   const std::optional<std::string> fileName = fullCardFileName(name);
   if (!fileName) return Opening::NotDosName;
-  cardFile.fileName = *fileName;
-  return cardfile::reopenCardFile() ? Opening::Opened : Opening::NotOpened;
+  return cardfile::openCardFileNamed(*fileName) ? Opening::Opened : Opening::NotOpened;
 }
 
 // Every notice of the name entry: on the prompt row, until a key.
@@ -113,8 +78,7 @@ void showEntryNotice(const std::string& text) {
 }
 
 void refuseFileOfAnotherSession() {
-  dos::closeFile(cardFile.handle);
-  cardFile.handle = 0;
+  cardfile::closeCardFile();
   showEntryNotice(cardFile.fileName + " is open in another Everdeck.");
 }
 
@@ -251,14 +215,14 @@ std::optional<std::string> fullCardFileName(const std::string& given) { return f
 std::string notDosNameNotice(const std::string& given) { return given + " names no file and is not a DOS name."; }
 
 void enterFileName(EntryMode mode, const std::string& name) {
-  const PreviousFile previous{cardFile.loaded, cardFile.fileName, cardFile.endOffset};
+  const cardfile::LoadedFileMark previous = cardfile::markLoadedFile();
   console::writeKeysLine(console::HelpEscQuitKeys);
   std::optional<std::string> typed = name;
   bool ask = mode == EntryMode::Prompt;
   for (;; ask = true) {
     if (ask) typed = askForName();
     if (!typed) {
-      restorePreviousFile(previous);
+      cardfile::returnToLoadedFile(previous);
       return;
     }
     const Opening opening = openCardFile(*typed);
@@ -270,15 +234,15 @@ void enterFileName(EntryMode mode, const std::string& name) {
       if (!mayBeCreated()) continue;
       const console::Answer answer = askToCreate();
       if (answer == console::Answer::Cancel) {
-        restorePreviousFile(previous);
+        cardfile::returnToLoadedFile(previous);
         return;
       }
       console::writeKeysLine(console::HelpEscQuitKeys);
       if (answer == console::Answer::No) continue;
       if (cardform::designOutline() == console::Key::Esc) {
         console::writeKeysLine(console::HelpEscQuitKeys);
-        if (!previous.wasLoaded) continue;
-        restorePreviousFile(previous);
+        if (!previous.loaded) continue;
+        cardfile::returnToLoadedFile(previous);
         cardfile::readCard(0);
         cardform::showCard();
         return;

@@ -28,10 +28,6 @@ std::optional<std::string> fullCardFileName(const std::string& given);
 // What a name entry says of a name fullFileName refused.
 std::string notDosNameNotice(const std::string& given);
 
-// Names the backup (".BAK") and the utility file (".$$$") of the card
-// file cardFile.fileName names.
-void nameCompanionFiles();
-
 // Loads the named file (Load) or asks for a name (Prompt); a name with
 // nothing under it leads to the question whether to create the file. A
 // name that is there but does not open, one that cannot be created and a

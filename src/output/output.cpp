@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "cardfile/current_file.h"
 #include "console/notices.h"
 #include "console/screen.h"
 #include "output/dialog.h"
@@ -29,11 +28,10 @@ void tellOutcome(const OutputRequest& request, const OutputResult& result) {
 
 }  // namespace
 
+// The output walks the file on its own: the current card, the card buffer
+// and the changes on the form stay as they were.
 void outputCommand() {
-  cardfile::CardFile& file = cardfile::cardFile;
   const console::CursorPosition cursor = console::getCursor();
-  const std::int32_t position = file.currentOffset;
-  const bool cardChanged = file.cardChanged;
   console::writeKeysLine(console::HelpEscQuitKeys);
 
   Dialogue dialogue = askForOutput();
@@ -42,14 +40,7 @@ void outputCommand() {
   dialogue.printer.reset();  // a cancelled dialogue closes the printer it opened
   if (dialogue.reachedLinePicking) eraseOutMarks();
   console::setCursor(cursor.column, cursor.row);
-  if (result) {
-    // The screen still shows the card from before, changes not saved
-    // included; the buffer holds the stored card again.
-    file.currentOffset = position;
-    cardfile::readCard(0);
-    file.cardChanged = cardChanged;
-    tellOutcome(dialogue.request, *result);
-  }
+  if (result) tellOutcome(dialogue.request, *result);
 }
 
 }  // namespace output

@@ -31,10 +31,6 @@ constexpr std::size_t WriteBufferBytes = 64 * 1024;
 
 using Record = std::span<const std::uint8_t>;
 
-Record currentRecord() {
-  return {cardFile.cardBuffer.data(), static_cast<std::size_t>(cardFile.outline.recordSize)};
-}
-
 int lineWidth() { return cardFile.outline.lineBytes - 1; }
 
 // A stored line as text of the full line width: up to its NUL, blank-padded.
@@ -196,15 +192,15 @@ class Target {
 
   std::int32_t cardsWritten() const { return cardsWritten_; }
 
-  // The current card, as stored.
-  void writeCard(Record card) {
+  // Card `number`, as stored.
+  void writeCard(Record card, std::int32_t number) {
     ++cardsWritten_;
     if (request_.target == OutputTarget::ToCardFile) {
       writeBytes(cardFileRecord(request_, card));
       return;
     }
     block_.clear();
-    appendTextBlock(block_, request_, card, cardfile::cardNumber());
+    appendTextBlock(block_, request_, card, number);
     if (request_.target == OutputTarget::ToPrinter) block_.append(static_cast<std::size_t>(pages_.afterCard()), '\n');
     writeText(block_);
   }
@@ -283,13 +279,10 @@ class Target {
 
 // Every card in file order; true when Esc stopped the walk.
 bool writeAllCards(Target& target) {
-  const int recordSize = cardFile.outline.recordSize;
   cardfile::CardWalk walk;
-  for (std::int32_t position = cardFile.firstCardOffset; position <= cardFile.endOffset - recordSize;
-       position += recordSize) {
+  for (walk.toDirectionStart(); walk.atCard(); walk.step()) {
     if (console::pollKey() == console::Key::Esc) return true;
-    cardFile.currentOffset = position;
-    target.writeCard(walk.currentCard());
+    target.writeCard(walk.card(), walk.cardNumber());
   }
   return false;
 }
@@ -310,12 +303,13 @@ bool reportNothingFound() {
 // The cards the search finds, in the order of the search; true when Esc
 // stopped the walk.
 bool writeFoundCards(Target& target) {
+  cardfile::CardWalk walk = search::searchWalk();
   for (bool written = false;; written = true) {
-    const search::Match match = search::findMatch(written);
+    const search::Match match = search::findMatch(walk, written);
     if (match.lastKey == console::Key::Esc) return true;
     if (console::pollKey() == console::Key::Esc) return true;
     if (match.column < 0) return !written && reportNothingFound();
-    target.writeCard(currentRecord());
+    target.writeCard(walk.card(), walk.cardNumber());
   }
 }
 

@@ -126,4 +126,10 @@ std::string joinPath(const PathParts& parts) {
   return path + parts.extension;
 }
 
+std::string withExtension(const std::string& path, const char* extension) {
+  PathParts parts = splitPath(path);
+  parts.extension = extension;
+  return joinPath(parts);
+}
+
 }  // namespace platform::dos

@@ -23,5 +23,7 @@ struct PathParts {
 };
 PathParts splitPath(const std::string& path);
 std::string joinPath(const PathParts& parts);
+// `path` with its extension (".BAK", with its dot) in place of its own.
+std::string withExtension(const std::string& path, const char* extension);
 
 }  // namespace platform::dos

@@ -1,6 +1,5 @@
 #include "search/search.h"
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -35,23 +34,6 @@ constexpr std::string_view TaggingMessage =
     "                    ...Searching and Tagging...                   ";
 constexpr std::string_view NoTaggedCardsNotice =
     "   No tagged cards found!                       Press any key.    ";
-
-bool isCardPosition(std::int32_t position) {
-  return position >= cardFile.firstCardOffset &&
-         position <= cardFile.endOffset - cardFile.outline.recordSize;
-}
-
-bool atCard() { return isCardPosition(cardFile.currentOffset); }
-
-void stepPosition() {
-  const int step = cardFile.outline.recordSize;
-  cardFile.currentOffset += searchSettings.backward ? -step : step;
-}
-
-void startAtFileEnd() {
-  cardFile.currentOffset = searchSettings.backward ? cardFile.endOffset - cardFile.outline.recordSize
-                                                   : cardFile.firstCardOffset;
-}
 
 using Card = std::span<const std::uint8_t>;
 
@@ -96,43 +78,36 @@ std::optional<Hit> findInCard(const TextMatcher& matcher, Card card) {
   return findInLines(matcher, card, line, line + 1);
 }
 
-// Polls no key and reads only the card found: the tags are in memory.
-Match walkTaggedCards() {
-  for (; atCard(); stepPosition()) {
-    if (!cardfile::isTagged(cardfile::cardNumber())) continue;
-    cardfile::readCard(0);
-    return {0, 0, console::Key::None};
+// Polls no key and reads no card: the tags are in memory.
+Match walkTaggedCards(cardfile::CardWalk& walk) {
+  for (; walk.atCard(); walk.step()) {
+    if (cardfile::isTagged(walk.cardNumber())) return {0, 0, console::Key::None};
   }
   return {NotFound, 0, console::Key::None};
 }
 
 // Reads card after card and polls the keyboard before each, so Esc stops
 // the walk at once; other keys pressed meanwhile are dropped. At each card
-// with a hit, which is then current, `atHit(walk, hit)` tells whether the
-// walk ends there. A walk that goes on after a hit polls once more before
-// it sees the end of the file, as a walk started anew at the next card
-// does. Gives the last key polled.
+// with a hit, `atHit(hit)` tells whether the walk ends there. A walk that
+// goes on after a hit polls once more before it sees the end of the file,
+// as a walk started anew at the next card does. Gives the last key polled.
 template <typename AtHit>
-console::KeyCode walkCardText(AtHit atHit) {
+console::KeyCode walkCardText(cardfile::CardWalk& walk, AtHit atHit) {
   const TextMatcher matcher(searchSettings.matchText,
                             searchSettings.caseSensitive ? CaseRule::Heeded : CaseRule::Folded);
-  cardfile::CardWalk walk(searchSettings.backward ? cardfile::WalkDirection::Backward
-                                                  : cardfile::WalkDirection::Forward);
   for (;;) {
     const console::KeyCode key = console::pollKey();
-    if (key == console::Key::Esc || !atCard()) return key;
-    const std::optional<Hit> hit = findInCard(matcher, walk.currentCard());
-    if (hit && atHit(walk, *hit)) return key;
-    stepPosition();
-    if (!hit && !atCard()) return key;
+    if (key == console::Key::Esc || !walk.atCard()) return key;
+    const std::optional<Hit> hit = findInCard(matcher, walk.card());
+    if (hit && atHit(*hit)) return key;
+    walk.step();
+    if (!hit && !walk.atCard()) return key;
   }
 }
 
-// Only the card found goes into the card buffer.
-Match walkToFirstHit() {
+Match walkToFirstHit(cardfile::CardWalk& walk) {
   Match result{NotFound, 0, console::Key::None};
-  result.lastKey = walkCardText([&](cardfile::CardWalk& walk, const Hit& hit) {
-    walk.readCurrentCard();
+  result.lastKey = walkCardText(walk, [&](const Hit& hit) {
     result.column = hit.column;
     result.line = hit.line;
     return true;
@@ -141,14 +116,14 @@ Match walkToFirstHit() {
 }
 
 // What every walk does first; false when there is nothing to look for.
-bool startWalk(bool stepFirst) {
+bool startWalk(cardfile::CardWalk& walk, bool stepFirst) {
   SearchSettings& s = searchSettings;
-  if (stepFirst) stepPosition();
+  if (stepFirst) walk.step();
   console::writeKeysLine(console::EscQuitKeys);
   if (s.taggedOnly) s.matchWidth = 1;
   if (s.matchWidth == 0) return false;
   console::hideCursor();
-  if (s.allCards && !stepFirst) startAtFileEnd();
+  if (s.allCards && !stepFirst) walk.toDirectionStart();
   return true;
 }
 
@@ -158,20 +133,20 @@ bool cardHoldsText(const TextMatcher& matcher, std::span<const std::uint8_t> car
   return findInLines(matcher, card, 0, cardFile.outline.lineCount).has_value();
 }
 
-Match findMatch(bool stepFirst) {
-  if (!startWalk(stepFirst)) return {NotFound, 0, console::Key::None};
-  return searchSettings.taggedOnly ? walkTaggedCards() : walkToFirstHit();
+cardfile::CardWalk searchWalk() {
+  return cardfile::CardWalk(searchSettings.backward ? cardfile::WalkDirection::Backward
+                                                    : cardfile::WalkDirection::Forward);
+}
+
+Match findMatch(cardfile::CardWalk& walk, bool stepFirst) {
+  if (!startWalk(walk, stepFirst)) return {NotFound, 0, console::Key::None};
+  return searchSettings.taggedOnly ? walkTaggedCards(walk) : walkToFirstHit(walk);
 }
 
 namespace {
 
-// What a search that shows nothing puts back: the current card as it was
-// (its unsaved edits on the form stay editable and savable), the cursor
-// and the keys line.
+// What every search puts back: the cursor and the keys line.
 struct CommandStart {
-  std::int32_t offset;
-  std::array<std::uint8_t, cardfile::MaxRecordSize> cardBuffer;
-  bool cardChanged;
   console::CursorPosition cursor;
   std::string keysText;
 };
@@ -182,10 +157,8 @@ std::string keysLineText() {
 }
 
 CommandStart rememberStart() {
-  return {cardFile.currentOffset, cardFile.cardBuffer, cardFile.cardChanged, console::getCursor(), keysLineText()};
+  return {console::getCursor(), keysLineText()};
 }
-
-enum class Outcome { CardShown, NothingShown };
 
 void showProgress(std::string_view message) {
   console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, message);
@@ -228,16 +201,19 @@ bool highlightsHit(SearchPlace place) {
   return !s.taggedOnly && !(s.tagMatches && place == SearchPlace::MainScreen);
 }
 
-Outcome searchOnce(bool stepFirst, SearchPlace place) {
+// A card found becomes the current card; a search that finds none leaves
+// the current card as it was, its unsaved edits on the form included.
+void searchOnce(bool stepFirst, SearchPlace place) {
   showProgress(SearchingMessage);
-  const Match match = findMatch(stepFirst);
+  cardfile::CardWalk walk = searchWalk();
+  const Match match = findMatch(walk, stepFirst);
   if (match.column == NotFound) {
     reportIfNothingFound(match.lastKey);
-    return Outcome::NothingShown;
+    return;
   }
+  walk.makeCurrent();
   cardform::showCard();
   if (highlightsHit(place)) highlightMatch(match);
-  return Outcome::CardShown;
 }
 
 struct TagWalk {
@@ -249,37 +225,32 @@ struct TagWalk {
 // are in memory, so no card is read into the card buffer.
 TagWalk tagEveryHit() {
   TagWalk result;
-  if (!startWalk(false)) return result;
-  result.lastKey = walkCardText([&](cardfile::CardWalk&, const Hit&) {
-    cardfile::setTag(cardfile::cardNumber(), true);
+  cardfile::CardWalk walk = searchWalk();
+  if (!startWalk(walk, false)) return result;
+  result.lastKey = walkCardText(walk, [&](const Hit&) {
+    cardfile::setTag(walk.cardNumber(), true);
     ++result.tagged;
     return false;
   });
   return result;
 }
 
-Outcome searchAndTag(const CommandStart& start) {
+// The current card is shown again, with its tag.
+void searchAndTag() {
   showProgress(TaggingMessage);
   const TagWalk walk = tagEveryHit();
   if (walk.tagged == 0) {
     reportIfNothingFound(walk.lastKey);
-    return Outcome::NothingShown;
+    return;
   }
-  cardFile.currentOffset = start.offset;
   showCurrentCard();
-  return Outcome::CardShown;
 }
 
 console::HelpTopic helpTopicAt(SearchPlace place) {
   return place == SearchPlace::MainScreen ? console::HelpTopic::MainSearch : console::HelpTopic::EditorSearch;
 }
 
-void putBack(const CommandStart& start, Outcome outcome) {
-  if (outcome == Outcome::NothingShown) {
-    cardFile.currentOffset = start.offset;
-    cardFile.cardBuffer = start.cardBuffer;
-    cardFile.cardChanged = start.cardChanged;
-  }
+void putBack(const CommandStart& start) {
   console::setCursor(start.cursor.column, start.cursor.row);
   console::writeKeysLine(start.keysText);
 }
@@ -288,18 +259,21 @@ void putBack(const CommandStart& start, Outcome outcome) {
 
 void searchCommand(SearchKind kind, SearchPlace place) {
   const CommandStart start = rememberStart();
-  Outcome outcome = Outcome::NothingShown;
   if (kind == SearchKind::RepeatSearch) {
-    outcome = searchOnce(true, place);
+    searchOnce(true, place);
   } else {
     const PromptResult answer = promptSearchSettings(helpTopicAt(place));
     console::blankMessageRow(screen.messageRow);
     if (answer == PromptResult::Confirmed) {
       const bool tagging = searchSettings.tagMatches && place == SearchPlace::MainScreen;
-      outcome = tagging ? searchAndTag(start) : searchOnce(false, place);
+      if (tagging) {
+        searchAndTag();
+      } else {
+        searchOnce(false, place);
+      }
     }
   }
-  putBack(start, outcome);
+  putBack(start);
 }
 
 }  // namespace search

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "cardfile/card_walk.h"
 #include "console/help_topic.h"
 #include "console/keyboard.h"
 
@@ -43,11 +44,11 @@ constexpr std::string_view StringNotFoundNotice =
     "   String not found!                            Press any key.    ";
 
 // S or F5 (NewSearch) and Ctrl-L (RepeatSearch), with the help pages of
-// the place. A found card is shown with its hit highlighted
-// (console::searchHighlight); option "+" tags every match, from the main
-// screen only. The cursor and the keys line are put back; when no card is
-// shown the current card is as before, unsaved edits on the form included.
-// The caller redraws its prompt rows.
+// the place. A found card becomes current and is shown with its hit
+// highlighted (console::searchHighlight); option "+" tags every match, from
+// the main screen only. The cursor and the keys line are put back; when no
+// card is found the current card is as before, unsaved edits on the form
+// included. The caller redraws its prompt rows.
 void searchCommand(SearchKind kind, SearchPlace place);
 
 // The Find and Options prompts and, for option L, the line chooser; they
@@ -62,13 +63,13 @@ struct Match {
   int line;    // index of the matching line
   console::KeyCode lastKey;
 };
-// Walks the cards with the current settings from the current card (or,
-// with stepFirst, from the next one in the search direction; with option A
-// and no stepFirst, from the first or last card), never past either end.
-// A found card is current and in the card buffer as stored. Otherwise the
-// current position is wherever the walk stopped, for the caller to put
-// back.
-Match findMatch(bool stepFirst);
+// A walk in the direction of the search settings, from the current card.
+cardfile::CardWalk searchWalk();
+// Walks the cards with the current settings from the walk's card (or, with
+// stepFirst, from the next one in the search direction; with option A and
+// no stepFirst, from the first or last card), never past either end. The
+// walk stops on the card found; the current card stays as it was.
+Match findMatch(cardfile::CardWalk& walk, bool stepFirst);
 
 class TextMatcher;
 // True when a line of `card`, a record of the loaded card file, holds the

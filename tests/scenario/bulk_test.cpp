@@ -125,7 +125,7 @@ TEST(GoToCardScenario, MakesTheNumberedCardCurrent) {
       files::enterFileName(files::EntryMode::Load, "CARDS");
       cardfile::readCard(c.cards > 0 ? 1 : 0);
       cardform::showCard();
-      cardfile::cardFile.cardChanged = true;  // unsaved edits in the editor
+      cardfile::markCardChanged();  // unsaved edits in the editor
       console::setCursor(40, 7);
       cardform::goToCard();
     }, c.entry);
@@ -188,6 +188,21 @@ TEST(FileDeletionScenario, DeletesTheCurrentFileOnlyOnYes) {
       EXPECT_EQ(s.readFile("CARDS.EDK"), cards) << c.keys;
       EXPECT_EQ(shownFirstLine(s), padded("Card 1", 50)) << c.keys;
     }
+  }
+}
+
+// The name asked for after the deletion loads whatever type byte its
+// header holds, and shows its first card.
+TEST(FileDeletionScenario, TheFileLoadedAfterTheDeletionShowsItsFirstCard) {
+  for (const std::uint8_t typeByte : {std::uint8_t{'n'}, std::uint8_t{0}}) {
+    Scenario s;
+    s.writeFile("CARDS.EDK", cardFileBytes(defaultDesign(), numberedCards(2)));
+    s.writeFile("OTHER.EDK", cardFileBytes(defaultDesign(typeByte), {{"Other 1"}, {"Other 2"}}));
+    s.run({"cards"}, "{Alt-F10}yOTHER{Enter}");
+    EXPECT_FALSE(s.fileExists("CARDS.EDK"));
+    EXPECT_TRUE(cardfile::cardFile.loaded) << int{typeByte};
+    EXPECT_EQ(shownFirstLine(s), padded("Other 1", 50)) << int{typeByte};
+    EXPECT_EQ(shownCardNumber(s), "1      ") << int{typeByte};
   }
 }
 

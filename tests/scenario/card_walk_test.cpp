@@ -40,11 +40,11 @@ cardfile::HeaderDesign design(int lastRow, int rightColumn) {
 std::vector<Bytes> cardsReadOneByOne() {
   std::vector<Bytes> cards;
   const int size = cardFile.outline.recordSize;
-  for (std::int32_t offset = cardFile.firstCardOffset; offset + size <= cardFile.endOffset; offset += size) {
-    cardFile.currentOffset = offset;
-    cardfile::readCard(0);
+  for (std::int32_t number = 1; number <= cardfile::cardCount(); ++number) {
+    cardfile::readCardNumber(number);
     cards.emplace_back(cardFile.cardBuffer.begin(), cardFile.cardBuffer.begin() + size);
   }
+  cardfile::firstCard();
   return cards;
 }
 
@@ -75,19 +75,23 @@ TEST(CardWalk, EveryCardSeenIsTheCardReadCardGives) {
       const int size = cardFile.outline.recordSize;
 
       cardfile::CardWalk forward;
-      for (int i = 0; i < c.cards; ++i) {
-        cardFile.currentOffset = cardFile.firstCardOffset + i * size;
-        ASSERT_EQ(seen(forward.currentCard()), expected[i]) << "forward, card " << i + 1;
+      for (int i = 0; i < c.cards; ++i, forward.step()) {
+        ASSERT_TRUE(forward.atCard());
+        ASSERT_EQ(forward.cardNumber(), i + 1);
+        ASSERT_EQ(seen(forward.card()), expected[i]) << "forward, card " << i + 1;
         if (i % 97 == 0) cardfile::readCard(+1);  // another read moves the file's position meanwhile
       }
+      EXPECT_FALSE(forward.atCard());
 
       cardfile::CardWalk backward(cardfile::WalkDirection::Backward);
-      for (int i = c.cards - 1; i >= 0; --i) {
-        cardFile.currentOffset = cardFile.firstCardOffset + i * size;
-        backward.readCurrentCard();
+      backward.toDirectionStart();
+      for (int i = c.cards - 1; i >= 0; --i, backward.step()) {
+        backward.makeCurrent();
+        ASSERT_EQ(cardfile::cardNumber(), i + 1);
         ASSERT_EQ(seen({cardFile.cardBuffer.data(), static_cast<std::size_t>(size)}), expected[i])
             << "backward, card " << i + 1;
       }
+      EXPECT_FALSE(backward.atCard());
 
       cardfile::RecordReader records(cardFile.handle,
                                      cardfile::wholeRecordsOf(cardFile.handle, cardFile.firstCardOffset, size),
@@ -117,7 +121,7 @@ TEST(CardWalk, ACardNoLongerInTheFileIsAReadError) {
     std::filesystem::resize_file(s.directory() / "WALK.EDK",
                                  static_cast<std::uintmax_t>(cardFile.firstCardOffset + 200 * 969 + 100));
     cardfile::CardWalk walk;
-    for (; cardFile.currentOffset < cardFile.endOffset; cardFile.currentOffset += 969, ++cardsSeen) walk.currentCard();
+    for (; walk.atCard(); walk.step(), ++cardsSeen) walk.card();
   }, "x");
   EXPECT_EQ(cardsSeen, 200);
   EXPECT_TRUE(s.exited());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cardfile/current_file.h"
+#include "cardfile/owned_file.h"
 #include "cardform/card_view.h"
 #include "cardform/designer.h"
 #include "cardform/form.h"
@@ -33,7 +34,7 @@ DesignResult design(Scenario& s, std::string_view keys, const char* loadFirst = 
           cardform::drawCardForm(cardfile::defaultLabels());
           cardform::clearCardText();
         }
-        cardfile::cardFile.fileName = "C:\\NEW.EDK";
+        cardfile::ownedCardFile.fileName = "C:\\NEW.EDK";
         result.key = cardform::designOutline();
       },
       keys);
@@ -163,7 +164,7 @@ TEST(DesignerScenario, GivingUpLeavesTheFileAndItsFormAsTheyWere) {
           cardfile::readCard(0);
           cardform::showCard();
           for (int row = 2; row <= 22; ++row) formBefore.push_back(s.text(10, row, 66));
-          cardfile::cardFile.fileName = "C:\\NEW.EDK";
+          cardfile::ownedCardFile.fileName = "C:\\NEW.EDK";
           key = cardform::designOutline();
         },
         keys);

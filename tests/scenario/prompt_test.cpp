@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cardfile/current_file.h"
+#include "cardfile/owned_file.h"
 #include "cardform/editor.h"
 #include "cardform/form.h"
 #include "console/prompt.h"
@@ -133,7 +134,7 @@ TEST(PromptInput, CursorPositionAtTheEndIsKept) {
 
 TEST(PromptInput, FieldWithoutALastColumnEndsAtTheCardsRightTextColumn) {
   Scenario s;
-  cardfile::cardFile.outline.rightColumn = 40;
+  cardfile::ownedCardFile.outline.rightColumn = 40;
   EXPECT_EQ(prompt(s, cardform::fieldToCardEdge(Row, 27), "", "abcdefghijklmnopqrst{Enter}").field, "abcdefghijklmt");
   EXPECT_EQ(cardfile::cardFile.outline.leftColumn, 25);
   EXPECT_EQ(cardfile::cardFile.outline.rightColumn, 40);
@@ -141,7 +142,7 @@ TEST(PromptInput, FieldWithoutALastColumnEndsAtTheCardsRightTextColumn) {
 
 TEST(PromptInput, FieldRightOfANarrowCardStillTakesAnAnswer) {
   Scenario s;
-  cardfile::cardFile.outline.rightColumn = 49;  // a one-column card, centred
+  cardfile::ownedCardFile.outline.rightColumn = 49;  // a one-column card, centred
   EXPECT_EQ(prompt(s, cardform::fieldToCardEdge(Row, 58), "", "1234{Enter}").field, "124");
   EXPECT_EQ(cardfile::cardFile.outline.rightColumn, 49);
 }

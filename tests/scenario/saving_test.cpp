@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cardfile/current_file.h"
+#include "cardfile/owned_file.h"
 #include "cardfile/tags.h"
 #include "cardform/card_view.h"
 #include "cardform/saving.h"
@@ -49,9 +50,7 @@ void load(const std::string& name) {
 }
 
 void showCardNumber(int number) {
-  cardfile::cardFile.currentOffset =
-      cardfile::cardFile.firstCardOffset + (number - 1) * cardfile::cardFile.outline.recordSize;
-  cardfile::readCard(0);
+  cardfile::readCardNumber(number);
   cardform::showCard();
 }
 
@@ -65,7 +64,7 @@ void typeCard(const CardLines& lines) {
       console::putText(o.leftColumn, row, 14, 0, padded(text, o.rightColumn - o.leftColumn + 1));
     }
   }
-  cardfile::cardFile.cardChanged = true;
+  cardfile::markCardChanged();
 }
 
 cardform::SaveResult save(const CardLines& card) {
@@ -357,10 +356,10 @@ TEST(SavingFaults, FailuresEndWithTheirCodeAndKeepTheFiles) {
     bool backupIsOldCardFile;
   };
   const Case cases[] = {
-      {"utility file cannot be created", [](Scenario&) { cardfile::cardFile.tempName = "C:\\NODIR\\CARDS.$$$"; },
+      {"utility file cannot be created", [](Scenario&) { cardfile::ownedCardFile.tempName = "C:\\NODIR\\CARDS.$$$"; },
        2, false},
       {"card file shorter than when it was loaded",
-       [](Scenario&) { cardfile::cardFile.endOffset += DefaultRecord; }, 10, false},
+       [](Scenario&) { cardfile::ownedCardFile.endOffset += DefaultRecord; }, 10, false},
       {"write limit inside the header", [](Scenario&) { limitFileSize(100); }, 11, false},
       {"write limit inside the cards", [](Scenario&) { limitFileSize(DefaultRecord * 2 + 100); }, 11, false},
       {"write limit one byte short of the new file", [=](Scenario&) { limitFileSize(newSize - 1); }, 11,

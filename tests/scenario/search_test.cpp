@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cardfile/current_file.h"
+#include "cardfile/owned_file.h"
 #include "cardfile/tags.h"
 #include "console/notices.h"
 #include "console/screen.h"
@@ -332,8 +333,9 @@ TEST(SearchWalk, AChosenLineTheCardDoesNotHaveMatchesNothing) {
   searchSettings.chosenLine = 10;
   search::Match match{};
   s.call([&] {
-    cardfile::cardFile.cardBuffer.fill('Z');
-    match = search::findMatch(false);
+    cardfile::ownedCardFile.cardBuffer.fill('Z');
+    cardfile::CardWalk walk = search::searchWalk();
+    match = search::findMatch(walk, false);
   });
   EXPECT_EQ(match.column, -1);
 }
@@ -588,7 +590,7 @@ TEST(SearchEditor, UnsavedEditsSurviveASearchThatShowsNothing) {
     s.call(
         [] {
           console::putText(25, 3, 14, 0, "XAnn");
-          cardfile::cardFile.cardChanged = true;
+          cardfile::markCardChanged();
           search::searchCommand(search::SearchKind::NewSearch, search::SearchPlace::CardEditor);
         },
         std::string("zzz{Enter}{Enter}") + tail);

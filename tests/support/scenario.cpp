@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "cardfile/current_file.h"
+#include "cardfile/owned_file.h"
 #include "cardfile/tags.h"
 #include "cardform/card_view.h"
 #include "cardform/editor.h"
@@ -29,7 +30,7 @@ void resetProgramState() {
   platform::windowPage = {};
   console::keyboard = {};
   console::screen = {};
-  cardfile::cardFile = {};
+  cardfile::ownedCardFile = {};
   cardfile::tagTable = {};
   cardform::editor = {};
   console::prompt = {};
@@ -65,7 +66,7 @@ Scenario::~Scenario() {
   platform::dos::initDrives(directory_, "");  // closes what the program left open
   // A claim is on a file's inode, which the removal below frees for the
   // files of tests running beside this one.
-  cardfile::cardFile.claim.reset();
+  cardfile::ownedCardFile.claim.reset();
   platform::setHost(nullptr);
   std::error_code ignored;
   std::filesystem::remove_all(directory_, ignored);
