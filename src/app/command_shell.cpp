@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cardfile/current_file.h"
-#include "console/notices.h"
+#include "console/fatal_errors.h"
 #include "console/screen.h"
 #include "console/screen_area.h"
 #include "platform/dos.h"

@@ -19,6 +19,7 @@
 #include "console/help.h"
 #include "console/highlight.h"
 #include "console/keyboard.h"
+#include "console/keys_row.h"
 #include "console/leaving.h"
 #include "console/notices.h"
 #include "console/screen.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/keyboard.h"
+#include "console/keys_row.h"
 #include "console/notices.h"
 #include "console/screen.h"
 #include "platform/dos.h"

@@ -5,7 +5,7 @@
 
 #include "cardfile/current_file.h"
 #include "cardfile/owned_file.h"
-#include "console/notices.h"
+#include "console/fatal_errors.h"
 
 namespace cardfile {
 
@@ -28,7 +28,7 @@ RecordLayout wholeRecordsOf(dos::Handle handle, std::int32_t first, int recordSi
   return {first, wholeRecordEnd(dos::fileLength(handle), first, recordSize), recordSize};
 }
 
-RecordReader::RecordReader(dos::Handle handle, RecordLayout layout, int readFailure, WalkDirection direction,
+RecordReader::RecordReader(dos::Handle handle, RecordLayout layout, console::FatalCode readFailure, WalkDirection direction,
                            int blockRecords)
     : handle_(handle),
       layout_(layout),

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "console/fatal_errors.h"
 #include "platform/dos.h"
 
 namespace cardfile {
@@ -40,7 +41,7 @@ class RecordReader {
   // `readFailure` is the fatal error of a record that cannot be read.
   // `blockRecords` above 0 fixes the records of every block instead: a view
   // of that many records reads them with one read.
-  RecordReader(platform::dos::Handle handle, RecordLayout layout, int readFailure,
+  RecordReader(platform::dos::Handle handle, RecordLayout layout, console::FatalCode readFailure,
                WalkDirection direction = WalkDirection::Forward, int blockRecords = 0);
 
   const RecordLayout& layout() const { return layout_; }
@@ -59,7 +60,7 @@ class RecordReader {
 
   platform::dos::Handle handle_;
   RecordLayout layout_;
-  int readFailure_;
+  console::FatalCode readFailure_;
   WalkDirection direction_;
   std::vector<std::uint8_t> block_;
   std::int32_t blockStart_ = 0;  // the file offset of block_[0]

@@ -5,7 +5,7 @@
 #include "cardfile/current_file.h"
 #include "cardfile/owned_file.h"
 #include "cardfile/session_claim.h"
-#include "console/notices.h"
+#include "console/fatal_errors.h"
 #include "platform/dos_replace.h"
 
 namespace cardfile {
@@ -18,7 +18,7 @@ TransferBlock allocateTransferBlock(int blocks) {
   return block;
 }
 
-void readOrFail(dos::Handle handle, std::uint8_t* into, int count, int fatalCode) {
+void readOrFail(dos::Handle handle, std::uint8_t* into, int count, console::FatalCode fatalCode) {
   if (dos::readBytes(handle, into, count) != count) console::fatalError(fatalCode);
 }
 
@@ -38,7 +38,7 @@ dos::Handle openUtilityOrFail(const std::string& name) {
   return handle;
 }
 
-void copyHeaderOrFail(dos::Handle from, dos::Handle to, int readFailureCode) {
+void copyHeaderOrFail(dos::Handle from, dos::Handle to, console::FatalCode readFailureCode) {
   std::array<std::uint8_t, MaxRecordSize> header;
   if (!dos::seekTo(from, 0)) console::fatalError(readFailureCode);
   readOrFail(from, header.data(), cardFile.firstCardOffset, readFailureCode);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "console/fatal_errors.h"
 #include "platform/dos.h"
 
 namespace cardfile {
@@ -19,7 +20,8 @@ using TransferBlock = std::unique_ptr<std::uint8_t[]>;
 TransferBlock allocateTransferBlock(int blocks = 1);
 // Exactly `count` bytes, or the fatal error `fatalCode` ("Cannot read data
 // file" unless the caller reads another file).
-void readOrFail(platform::dos::Handle handle, std::uint8_t* into, int count, int fatalCode = 10);
+void readOrFail(platform::dos::Handle handle, std::uint8_t* into, int count,
+                console::FatalCode fatalCode = console::CannotReadDataFile);
 // Exactly `count` bytes, or "Cannot write to utility file".
 void writeUtilityOrFail(platform::dos::Handle utility, const std::uint8_t* bytes, int count);
 // A new, empty utility file of this run (see platform/utility_files.h)
@@ -30,7 +32,8 @@ platform::dos::NewUtilityFile createUtilityOrFail(const std::string& wanted);
 platform::dos::Handle openUtilityOrFail(const std::string& name);
 // Copies the current file's header (firstCardOffset bytes) from the start
 // of `from` to `to`; `from` is left positioned at card 1.
-void copyHeaderOrFail(platform::dos::Handle from, platform::dos::Handle to, int readFailureCode = 10);
+void copyHeaderOrFail(platform::dos::Handle from, platform::dos::Handle to,
+                      console::FatalCode readFailureCode = console::CannotReadDataFile);
 // Creates the utility file (tempName, or another name when that is taken)
 // and copies the card file's header into it; the card file is left
 // positioned at card 1.

@@ -2,7 +2,7 @@
 
 #include "cardfile/card_walk.h"
 #include "cardfile/owned_file.h"
-#include "console/notices.h"
+#include "console/fatal_errors.h"
 
 namespace cardfile {
 

@@ -5,7 +5,7 @@
 
 #include "cardfile/current_file.h"
 #include "cardfile/owned_file.h"
-#include "console/notices.h"
+#include "console/fatal_errors.h"
 
 namespace cardfile {
 

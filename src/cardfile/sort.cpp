@@ -15,7 +15,7 @@
 #include "cardfile/collation.h"
 #include "cardfile/commit.h"
 #include "cardfile/current_file.h"
-#include "console/notices.h"
+#include "console/fatal_errors.h"
 #include "platform/dos.h"
 
 namespace cardfile {

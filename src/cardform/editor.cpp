@@ -10,6 +10,7 @@
 #include "cardform/go_to_card.h"
 #include "cardform/saving.h"
 #include "console/highlight.h"
+#include "console/keys_row.h"
 #include "console/notices.h"
 #include "console/screen.h"
 

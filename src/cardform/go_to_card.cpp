@@ -7,7 +7,7 @@
 #include "cardfile/current_file.h"
 #include "cardform/card_view.h"
 #include "cardform/form.h"
-#include "console/notices.h"
+#include "console/keys_row.h"
 #include "console/prompt.h"
 #include "console/screen.h"
 

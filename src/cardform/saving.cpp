@@ -8,7 +8,9 @@
 #include "cardfile/read_only.h"
 #include "cardform/card_view.h"
 #include "cardform/form.h"
+#include "console/keys_row.h"
 #include "console/notices.h"
+#include "console/questions.h"
 #include "console/screen.h"
 #include "console/screen_area.h"
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "console/highlight.h"
-#include "console/notices.h"
 #include "console/screen_area.h"
 
 namespace console {
@@ -73,6 +72,24 @@ KeyCode promptUntilCommandKey(const PromptField& field, HelpTopic helpTopic, boo
 std::optional<long> askNumberInField(const PromptField& field, HelpTopic helpTopic) {
   if (promptInField(field, helpTopic) == Key::Esc) return std::nullopt;
   return readNumberField(field.row, field.firstColumn, field.lastColumn);
+}
+
+long readNumberField(int row, int firstColumn, int lastColumn) {
+  const std::string field = ScreenArea::ofRow(row, firstColumn, lastColumn).text();
+  std::size_t at = std::min(field.find_first_not_of(' '), field.size());
+  bool negative = false;
+  if (at < field.size() && (field[at] == '-' || field[at] == '+')) {
+    negative = field[at] == '-';
+    ++at;
+  }
+  // The value wraps around in 32 bits, so a caller that keeps only the low
+  // bits of a long entry gets exactly those bits.
+  std::uint32_t value = 0;
+  for (; at < field.size() && field[at] >= '0' && field[at] <= '9'; ++at) {
+    value = value * 10 + static_cast<std::uint32_t>(field[at] - '0');
+  }
+  const auto signedValue = static_cast<std::int32_t>(negative ? 0u - value : value);
+  return signedValue;
 }
 
 std::string readFieldWithoutBlanks(int row, int firstColumn, int lastColumn) {

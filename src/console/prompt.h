@@ -48,6 +48,11 @@ KeyCode promptUntilCommandKey(const PromptField& field, HelpTopic helpTopic, boo
 // promptInField, read back as a decimal number; nothing on Esc.
 std::optional<long> askNumberInField(const PromptField& field, HelpTopic helpTopic);
 
+// Reads the cells of a field back from the screen as a decimal number:
+// leading blanks skipped, an optional sign, digits up to the first
+// non-digit; no digits give 0. A value past 32 bits wraps around.
+long readNumberField(int row, int firstColumn, int lastColumn);
+
 // The characters of a row from firstColumn to lastColumn, every blank
 // dropped (file names and directory paths are read so).
 std::string readFieldWithoutBlanks(int row, int firstColumn, int lastColumn);

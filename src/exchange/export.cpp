@@ -8,7 +8,7 @@
 
 #include "cardfile/commit.h"
 #include "cardfile/current_file.h"
-#include "console/notices.h"
+#include "console/fatal_errors.h"
 #include "exchange/code_page.h"
 #include "exchange/card_identity.h"
 #include "exchange/csv_format.h"

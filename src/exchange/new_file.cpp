@@ -8,7 +8,7 @@
 #include "cardfile/current_file.h"
 #include "cardfile/session_claim.h"
 #include "cardfile/sort.h"
-#include "console/notices.h"
+#include "console/fatal_errors.h"
 #include "platform/dos.h"
 
 namespace exchange {

@@ -11,8 +11,9 @@
 #include "cardform/card_view.h"
 #include "cardform/designer.h"
 #include "cardform/form.h"
-#include "console/notices.h"
+#include "console/keys_row.h"
 #include "console/prompt.h"
+#include "console/questions.h"
 #include "console/screen.h"
 #include "files/picker.h"
 

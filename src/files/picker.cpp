@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cardfile/current_file.h"
+#include "console/keys_row.h"
 #include "console/leaving.h"
 #include "console/notices.h"
 #include "console/prompt.h"

@@ -9,7 +9,7 @@
 
 #include "cardfile/collation.h"
 #include "cardfile/current_file.h"
-#include "console/notices.h"
+#include "console/fatal_errors.h"
 
 namespace merge {
 

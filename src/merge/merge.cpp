@@ -16,9 +16,12 @@
 #include "cardfile/tags.h"
 #include "cardform/card_view.h"
 #include "cardform/form.h"
+#include "console/fatal_errors.h"
 #include "console/help.h"
+#include "console/keys_row.h"
 #include "console/notices.h"
 #include "console/prompt.h"
+#include "console/questions.h"
 #include "console/screen.h"
 #include "files/file_entry.h"
 #include "files/picker.h"
@@ -415,7 +418,7 @@ struct CardStream {
   bool hasHead = false;
 };
 
-CardStream openCardStream(dos::Handle handle, std::int32_t endOffset, int readFailure,
+CardStream openCardStream(dos::Handle handle, std::int32_t endOffset, console::FatalCode readFailure,
                           std::span<const CardEdit> edits = {}) {
   const std::int32_t end = cardfile::wholeRecordEnd(endOffset, cardFile.firstCardOffset, recordSize());
   return {cardfile::RecordReader(handle, {cardFile.firstCardOffset, end, recordSize()}, readFailure), edits, 0, {}};

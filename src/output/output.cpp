@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "console/keys_row.h"
 #include "console/notices.h"
 #include "console/screen.h"
 #include "output/dialog.h"

@@ -10,6 +10,7 @@
 
 #include "cardfile/card_walk.h"
 #include "cardfile/current_file.h"
+#include "console/fatal_errors.h"
 #include "console/keyboard.h"
 #include "console/notices.h"
 #include "console/screen.h"

@@ -12,6 +12,7 @@
 #include "cardfile/tags.h"
 #include "cardform/card_view.h"
 #include "console/highlight.h"
+#include "console/keys_row.h"
 #include "console/notices.h"
 #include "console/screen.h"
 #include "console/screen_area.h"

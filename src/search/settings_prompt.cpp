@@ -5,7 +5,7 @@
 
 #include "cardfile/current_file.h"
 #include "console/help.h"
-#include "console/notices.h"
+#include "console/keys_row.h"
 #include "console/prompt.h"
 #include "console/screen.h"
 #include "console/screen_area.h"

@@ -10,7 +10,7 @@
 #include "cardfile/tags.h"
 #include "cardform/card_view.h"
 #include "cardform/go_to_card.h"
-#include "console/notices.h"
+#include "console/keys_row.h"
 #include "console/screen.h"
 #include "files/file_entry.h"
 #include "support/card_files.h"

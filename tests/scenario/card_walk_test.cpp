@@ -10,7 +10,7 @@
 
 #include "cardfile/card_walk.h"
 #include "cardfile/current_file.h"
-#include "console/notices.h"
+#include "console/fatal_errors.h"
 #include "files/file_entry.h"
 #include "support/scenario.h"
 

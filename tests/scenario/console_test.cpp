@@ -1,10 +1,12 @@
 // Screen primitives, colour schemes, questions and the fatal-error box.
 #include <gtest/gtest.h>
 
-#include "console/notices.h"
+#include "console/fatal_errors.h"
+#include "console/prompt.h"
+#include "console/questions.h"
 #include "console/screen.h"
-#include "platform/host.h"
 #include "console/screen_area.h"
+#include "platform/host.h"
 #include "platform/video.h"
 #include "support/scenario.h"
 
@@ -142,14 +144,21 @@ TEST(ConsoleFatalError, ExitStatusFollowsTheKindOfFailure) {
   } cases[] = {{1, platform::CannotRead}, {10, platform::CannotRead}, {13, platform::CannotRead},
                {2, platform::CannotWrite}, {11, platform::CannotWrite}, {12, platform::CannotWrite},
                {20, platform::CannotWrite}, {100, platform::OutOfMemory}};
-  for (const auto& c : cases) EXPECT_EQ(console::fatalExitStatus(c.code), c.status) << c.code;
+  for (const auto& c : cases) {
+    EXPECT_EQ(console::fatalExitStatus(static_cast<console::FatalCode>(c.code)), c.status) << c.code;
+  }
 }
 
 TEST(ConsoleFatalError, EveryCodeHasItsSixtySixCharacterMessage) {
   for (int code : {1, 2, 10, 11, 12, 13, 20, 100}) {
-    EXPECT_EQ(console::fatalMessage(code).size(), 66u) << code;
+    EXPECT_EQ(console::fatalMessage(static_cast<console::FatalCode>(code)).size(), 66u) << code;
   }
-  EXPECT_TRUE(console::fatalMessage(3).empty());
+  EXPECT_TRUE(console::fatalMessage(static_cast<console::FatalCode>(3)).empty());
+  // Standard error gets the box's first part, up to its colon.
+  for (const console::FatalError& error : console::fatalErrors()) {
+    EXPECT_EQ(error.message.substr(0, error.summary.size() + 2), " " + std::string(error.summary) + ":")
+        << error.code;
+  }
 }
 
 }  // namespace

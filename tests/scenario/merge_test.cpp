@@ -9,15 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "app/program.h"
 #include "cardfile/collation.h"
 #include "cardfile/current_file.h"
 #include "cardfile/tags.h"
-#include "console/notices.h"
+#include "console/fatal_errors.h"
+#include "console/keys_row.h"
 #include "files/file_entry.h"
 #include "merge/merge.h"
 #include "platform/host.h"
 #include "platform/video.h"
-#include "app/program.h"
 #include "support/card_files.h"
 #include "support/scenario.h"
 #include "support/screen_text.h"

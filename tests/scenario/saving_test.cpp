@@ -16,7 +16,7 @@
 #include "cardfile/tags.h"
 #include "cardform/card_view.h"
 #include "cardform/saving.h"
-#include "console/notices.h"
+#include "console/fatal_errors.h"
 #include "console/screen.h"
 #include "files/file_entry.h"
 #include "platform/dos_replace.h"
@@ -389,7 +389,7 @@ TEST(SavingFaults, FailuresEndWithTheirCodeAndKeepTheFiles) {
       return fatalPrompt(s);
     });
     ASSERT_TRUE(WIFEXITED(outcome.status)) << c.what;
-    EXPECT_EQ(outcome.report, console::fatalMessage(c.code)) << c.what;
+    EXPECT_EQ(outcome.report, console::fatalMessage(static_cast<console::FatalCode>(c.code))) << c.what;
     EXPECT_EQ(s.readFile("CARDS.EDK"), oldFile) << c.what;
     EXPECT_EQ(s.readFile("CARDS.BAK"), c.backupIsOldCardFile ? oldFile : oldBackup) << c.what;
   }

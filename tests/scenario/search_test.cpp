@@ -12,14 +12,14 @@
 #include <string_view>
 #include <vector>
 
+#include "app/main_screen.h"
 #include "cardfile/current_file.h"
 #include "cardfile/owned_file.h"
 #include "cardfile/tags.h"
-#include "console/notices.h"
+#include "console/highlight.h"
+#include "console/keys_row.h"
 #include "console/screen.h"
 #include "search/search.h"
-#include "app/main_screen.h"
-#include "console/highlight.h"
 #include "support/card_files.h"
 #include "support/scenario.h"
 #include "support/screen_text.h"

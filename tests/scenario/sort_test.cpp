@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "cardfile/sort.h"
+#include "console/fatal_errors.h"
 #include "console/keyboard.h"
-#include "console/notices.h"
 #include "files/file_entry.h"
 #include "platform/dos.h"
 #include "support/card_files.h"

@@ -1,0 +1,11 @@
+#include "console/keys_row.h"
+
+#include "console/screen.h"
+
+namespace console {
+
+void writeKeysLine(std::string_view text) {
+  putText(MessageColumn, screen.keysRow, screen.scheme.keysFg, screen.scheme.keysBg, text);
+}
+
+}  // namespace console
