@@ -45,12 +45,12 @@ void copyCards(std::uint8_t* block, dos::Handle utility, Change change) {
 
 }  // namespace
 
-int insertCard(std::span<const std::uint8_t> record) {
+InsertResult insertCard(std::span<const std::uint8_t> record) {
   CardFile& file = ownedCardFile;
   const CardOutline& o = file.outline;
   const int size = o.recordSize;
   const auto key = buildSortKey(firstLine(record, o.lineBytes), o.fileType);
-  if (!key) return -1;
+  if (!key) return InsertResult::BlankFirstLine;
 
   TransferBlock block = allocateCopyBuffer();
   const dos::NewUtilityFile utility = startUtilityFile();
@@ -79,7 +79,7 @@ int insertCard(std::span<const std::uint8_t> record) {
   }
   block.reset();
   commitUtilityFile(utility);
-  return 0;
+  return InsertResult::Inserted;
 }
 
 void removeCurrentCard() {

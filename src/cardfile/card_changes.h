@@ -11,9 +11,10 @@ namespace cardfile {
 // Writes the file anew with `record` (recordSize bytes) in its place in the
 // file's order: in front of the first greater card, over the first equal
 // one, or at the end (always at the end in a Basic file). The new card's
-// offset becomes currentOffset. -1, with the file untouched, when the
-// record's first line is blank; 0 otherwise.
-int insertCard(std::span<const std::uint8_t> record);
+// offset becomes currentOffset. A record whose first line is blank leaves
+// the file untouched.
+enum class InsertResult { Inserted, BlankFirstLine };
+InsertResult insertCard(std::span<const std::uint8_t> record);
 
 // Writes the file anew without the current card (the file must hold one).
 // The card that took its place, or the new last card, is current

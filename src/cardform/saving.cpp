@@ -59,10 +59,11 @@ SaveResult saveCard() {
   if (cardfile::refusedAsReadOnly()) return SaveResult::ReadOnlyFile;
   const Record record = gatherCard();
   showProgress(SavingMessage);
-  const int inserted = cardfile::insertCard({record.data(), static_cast<std::size_t>(file.outline.recordSize)});
+  const cardfile::InsertResult inserted =
+      cardfile::insertCard({record.data(), static_cast<std::size_t>(file.outline.recordSize)});
   cardfile::readCard(0);
   showCard();
-  if (inserted != 0) {
+  if (inserted == cardfile::InsertResult::BlankFirstLine) {
     console::tellDone("Not saved: the card's first line is blank.");
     return SaveResult::BlankFirstLine;
   }
@@ -76,25 +77,25 @@ void dropCardChanges() {
   showCard();
 }
 
-int deleteCard() {
+DeleteResult deleteCard() {
   const cardfile::CardFile& file = cardFile;
   if (file.cardChanged) {
     dropCardChanges();
-    return 0;
+    return DeleteResult::ChangesDropped;
   }
-  if (!cardfile::hasCards()) return -2;
-  if (cardfile::refusedAsReadOnly()) return ReadOnlyFile;
+  if (!cardfile::hasCards()) return DeleteResult::NoCard;
+  if (cardfile::refusedAsReadOnly()) return DeleteResult::ReadOnlyFile;
 
   showProgress(DeletingMessage);
   cardfile::removeCurrentCard();
   if (!cardfile::hasCards()) {
     clearCardText();
-    return 0;
+    return DeleteResult::Deleted;
   }
   cardfile::readCard(0);
   showCard();
   console::setCursor(file.outline.leftColumn, file.outline.subStart[0]);
-  return 0;
+  return DeleteResult::Deleted;
 }
 
 SaveAnswer askToSaveChangedCard() {

@@ -4,10 +4,6 @@
 
 namespace cardform {
 
-// What deleteCard gives when the card file is read-only: nothing was
-// changed, and the card on the form stays as it is.
-constexpr int ReadOnlyFile = -3;
-
 enum class SaveResult {
   Saved,
   NothingToSave,   // the card on the form was not changed
@@ -23,10 +19,16 @@ SaveResult saveCard();
 // Drops the changes on the form: the stored card is shown again.
 void dropCardChanges();
 
+enum class DeleteResult {
+  Deleted,
+  ChangesDropped,  // the card on the form was changed: the stored card is shown again
+  NoCard,          // the file holds no card
+  ReadOnlyFile,    // refused with its notice; the card on the form stays
+};
+
 // Deletes the current card, or, when the card on the form was changed,
-// drops the changes and shows the stored card again: 0 then, -2 when the
-// file holds no card, ReadOnlyFile.
-int deleteCard();
+// drops the changes and shows the stored card again.
+DeleteResult deleteCard();
 
 // What a command does to changes left on the form.
 enum class ChangedCard {

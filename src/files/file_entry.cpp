@@ -52,7 +52,7 @@ std::optional<std::string> askForName() {
     std::string name = console::readFieldWithoutBlanks(console::screen.promptRow, NameColumn, NameReadEnd);
     if (!name.empty()) return name;
     console::blankMessageRow(console::screen.promptRow);
-    const console::KeyCode picked = pickFile(name, false);
+    const console::KeyCode picked = pickFile(name, PickedFiles::CardFiles);
     console::writeKeysLine(console::HelpEscQuitKeys);
     if (picked != console::Key::Esc) return name;
   }

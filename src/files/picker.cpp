@@ -59,11 +59,11 @@ void addSorted(NameList& list, const char* pattern) {
   }
 }
 
-NameList readNameList(bool includeTextFiles) {
+NameList readNameList(PickedFiles files) {
   NameList list;
   addSorted(list, "*.EDK");
   list.cardFileCount = list.entries.size();
-  if (includeTextFiles) addSorted(list, "*.PRN");
+  if (files == PickedFiles::CardAndTextFiles) addSorted(list, "*.PRN");
   return list;
 }
 
@@ -101,15 +101,15 @@ std::size_t firstSelection(const NameList& list, NameTest notPreselected) {
 
 }  // namespace
 
-console::KeyCode pickFile(std::string& name, bool includeTextFiles, NameTest notPreselected) {
+console::KeyCode pickFile(std::string& name, PickedFiles files, NameTest notPreselected) {
   console::hideCursor();
   console::writeKeysLine(console::EscQuitKeys);
   console::blankMessageRow(screen.messageRow);
   if (!dos::currentDirectory()) directoryUnreadable();
-  const NameList list = readNameList(includeTextFiles);
+  const NameList list = readNameList(files);
   if (list.entries.empty()) {
     console::showNotice(screen.promptRow, screen.scheme.statusFg, screen.scheme.statusBg,
-                        includeTextFiles ? "No EDK or PRN files found in current directory!     Press any key."
+                        files == PickedFiles::CardAndTextFiles ? "No EDK or PRN files found in current directory!     Press any key."
                                          : "No EDK files found in current directory!            Press any key.");
     cardfile::reopenCardFile();
     return Key::Esc;

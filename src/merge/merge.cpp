@@ -169,7 +169,9 @@ std::optional<std::string> askInputName() {
       console::readFieldWithoutBlanks(screen.messageRow, NameColumn, cardFile.outline.rightColumn);
   console::blankMessageRow(screen.promptRow);
   console::blankMessageRow(screen.messageRow);
-  if (name.empty() && files::pickFile(name, true, isCurrentFileName) == Key::Esc) return std::nullopt;
+  if (name.empty() && files::pickFile(name, files::PickedFiles::CardAndTextFiles, isCurrentFileName) == Key::Esc) {
+    return std::nullopt;
+  }
   return name;
 }
 

@@ -230,7 +230,7 @@ class Target {
     const bool flushed = dos::flushToDisk(cardFile_);
     dos::closeFile(cardFile_);
     cardFile_ = 0;
-    return putInPlace(stopped, written, flushed);
+    return putInPlace({.stopped = stopped, .written = written, .onDisk = flushed});
   }
 
   // A text file is not flushed to disk: it is made from the card file and
@@ -239,16 +239,24 @@ class Target {
   bool finishTextFile(bool stopped) {
     const bool written = text_->close();
     text_.reset();
-    return putInPlace(stopped, written, true);
+    return putInPlace({.stopped = stopped, .written = written, .onDisk = true});
   }
 
+  // How a closed file ended: stopped by the user or not, all of it
+  // written, and on the disk.
+  struct Closed {
+    bool stopped;
+    bool written;
+    bool onDisk;
+  };
+
   // The closed file takes its name, or is deleted when stopped.
-  bool putInPlace(bool stopped, bool written, bool flushed) {
-    if (stopped) {
+  bool putInPlace(const Closed& closed) {
+    if (closed.stopped) {
       dos::deleteUtilityFile(unfinished_);
-      return written;
+      return closed.written;
     }
-    return written && flushed && dos::replaceAtomically(unfinished_, request_.outputPath);
+    return closed.written && closed.onDisk && dos::replaceAtomically(unfinished_, request_.outputPath);
   }
 
   // Card-file bytes go out a buffer at a time.

@@ -15,7 +15,9 @@ struct PickResult {
 
 PickResult pick(Scenario& s, std::string_view keys, bool includeTextFiles = false) {
   PickResult result;
-  s.call([&] { result.key = files::pickFile(result.name, includeTextFiles); }, keys);
+  s.call([&] { result.key = files::pickFile(
+                  result.name, includeTextFiles ? files::PickedFiles::CardAndTextFiles : files::PickedFiles::CardFiles);
+  }, keys);
   return result;
 }
 

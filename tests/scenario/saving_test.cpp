@@ -199,13 +199,13 @@ TEST(DeletingScenario, TheCardThatFollowsOrTheNewLastCardBecomesCurrent) {
   for (const Case& c : cases) {
     Scenario s;
     s.writeFile("CARDS.EDK", cardFileBytes(defaultDesign(), stored));
-    int result = -99;
+    std::optional<cardform::DeleteResult> result;
     s.call([&] {
       load("CARDS");
       showCardNumber(c.deleted);
       result = cardform::deleteCard();
     });
-    EXPECT_EQ(result, 0) << c.deleted;
+    EXPECT_EQ(result, cardform::DeleteResult::Deleted) << c.deleted;
     EXPECT_EQ(s.readFile("CARDS.EDK"), cardFileBytes(defaultDesign(), c.expected)) << c.deleted;
     EXPECT_EQ(s.readFile("CARDS.BAK"), cardFileBytes(defaultDesign(), stored)) << c.deleted;
     EXPECT_EQ(shownFirstLine(s), padded(c.current, 50)) << c.deleted;
@@ -221,8 +221,8 @@ TEST(DeletingScenario, DeletingTheOnlyCardLeavesTheHeaderAndAClearedCard) {
   s.writeFile("CARDS.EDK", cardFileBytes(defaultDesign(), {{"Adams", "1 High St"}}));
   s.call([&] {
     load("CARDS");
-    EXPECT_EQ(cardform::deleteCard(), 0);
-    EXPECT_EQ(cardform::deleteCard(), -2);
+    EXPECT_EQ(cardform::deleteCard(), cardform::DeleteResult::Deleted);
+    EXPECT_EQ(cardform::deleteCard(), cardform::DeleteResult::NoCard);
   });
   EXPECT_EQ(s.readFile("CARDS.EDK"), cardFileBytes(defaultDesign(), {}));
   EXPECT_EQ(shownFirstLine(s), std::string(50, ' '));
@@ -236,13 +236,13 @@ TEST(DeletingScenario, ChangedCardOnlyDropsTheChanges) {
   Scenario s;
   const Bytes old = cardFileBytes(defaultDesign(), {{"Adams", "1 High St"}, {"Baker"}});
   s.writeFile("CARDS.EDK", old);
-  int result = -99;
+  std::optional<cardform::DeleteResult> result;
   s.call([&] {
     load("CARDS");
     typeCard({"Adams", "2 Low Rd"});
     result = cardform::deleteCard();
   });
-  EXPECT_EQ(result, 0);
+  EXPECT_EQ(result, cardform::DeleteResult::ChangesDropped);
   EXPECT_EQ(s.readFile("CARDS.EDK"), old);
   EXPECT_FALSE(s.fileExists("CARDS.BAK"));
   EXPECT_EQ(s.text(25, 5, 9), "1 High St");
