@@ -369,14 +369,25 @@ Parsed parseKey(std::string_view bytes, bool deadlinePassed) {
   return parseText(bytes, deadlinePassed);
 }
 
-constexpr std::array<std::string_view, 6> fallbackHelpLines = {
-    "Alt-1 ... Alt-0   F1 ... F10",
-    "Ctrl-] 1 ... 0    F1 ... F10",
-    "Ctrl-] a KEY      Alt-KEY: Ctrl-] a 9 is Alt-F9, Ctrl-] a 0 is Alt-F10",
-    "Ctrl-] c KEY      Ctrl-KEY: Ctrl-] c PgUp is Ctrl-PgUp; PgDn, Home, End too",
-    "Ctrl-] p          Ctrl-PrtSc (print the screen)",
-    "Most terminals send Ctrl-] for Ctrl-5 too.",
-};
+constexpr std::array<FallbackEntry, 5> fallbackEntries = {{
+    {"Alt-1 ... Alt-0", "F1 ... F10"},
+    {"Ctrl-] 1 ... 0", "F1 ... F10"},
+    {"Ctrl-] a KEY", "Alt-KEY: Ctrl-] a 9 is Alt-F9, Ctrl-] a 0 is Alt-F10", 'a', AfterPrefix::AltOfNextKey},
+    {"Ctrl-] c KEY", "Ctrl-KEY: Ctrl-] c PgUp is Ctrl-PgUp; PgDn, Home, End too", 'c',
+     AfterPrefix::CtrlOfNextKey},
+    {"Ctrl-] p", "Ctrl-PrtSc (print the screen)", 'p', AfterPrefix::GivesKey, Key::CtrlPrtSc},
+}};
+
+constexpr std::string_view FallbackNote = "Most terminals send Ctrl-] for Ctrl-5 too.";
+constexpr std::size_t FallbackTypedWidth = 18;
+
+// The entry a key after the prefix picks; nullptr for the other keys.
+const FallbackEntry* entryAfterPrefix(KeyCode key) {
+  for (const FallbackEntry& entry : fallbackEntries) {
+    if (entry.letter != 0 && isKey(key, entry.letter)) return &entry;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -481,18 +492,35 @@ void KeyDecoder::deliver(KeyCode key) {
 
 void KeyDecoder::deliverArmed(KeyCode key) {
   prefix_ = Prefix::None;
-  if (isKey(key, 'a')) {
-    prefix_ = Prefix::Alt;
-  } else if (isKey(key, 'c')) {
-    prefix_ = Prefix::Ctrl;
-  } else if (isKey(key, 'p')) {
-    keys_.push_back(Key::CtrlPrtSc);
-  } else {
-    keys_.push_back(functionKeyForDigit(key));
+  const FallbackEntry* entry = entryAfterPrefix(key);
+  switch (entry ? entry->effect : AfterPrefix::None) {
+    case AfterPrefix::AltOfNextKey:
+      prefix_ = Prefix::Alt;
+      return;
+    case AfterPrefix::CtrlOfNextKey:
+      prefix_ = Prefix::Ctrl;
+      return;
+    case AfterPrefix::GivesKey:
+      keys_.push_back(entry->key);
+      return;
+    case AfterPrefix::None:
+      break;
   }
+  keys_.push_back(functionKeyForDigit(key));
 }
 
-std::span<const std::string_view> fallbackKeyHelp() { return fallbackHelpLines; }
+std::span<const FallbackEntry> fallbackScheme() { return fallbackEntries; }
+
+std::vector<std::string> fallbackKeyHelp() {
+  std::vector<std::string> lines;
+  for (const FallbackEntry& entry : fallbackEntries) {
+    std::string line(entry.typed);
+    line.resize(std::max(line.size() + 1, FallbackTypedWidth), ' ');
+    lines.push_back(line + std::string(entry.gives));
+  }
+  lines.emplace_back(FallbackNote);
+  return lines;
+}
 
 namespace {
 

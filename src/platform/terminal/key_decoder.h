@@ -9,21 +9,12 @@
 // press (a second within DoubleClickMs on the same cell is a double click)
 // or a wheel turn; releases, moves and the other buttons are swallowed.
 //
-// Keys that terminals and desktops take away stay typable through this
-// fallback scheme (Ctrl-] passes through every terminal in raw mode and the
-// program has no use for it; most terminals also send it for Ctrl-5):
-//
-//   Alt-1 ... Alt-9, Alt-0   F1 ... F9, F10
-//   Ctrl-] 1 ... Ctrl-] 0    F1 ... F10 (where Alt-digits switch tabs)
-//   Ctrl-] a KEY             Alt-KEY:  Ctrl-] a 9 (or F9) is Alt-F9,
-//                                      Ctrl-] a 0 is Alt-F10, Ctrl-] a m Alt-M
-//   Ctrl-] c KEY             Ctrl-KEY: Ctrl-] c PgUp is Ctrl-PgUp, likewise
-//                                      PgDn, Home and End
-//   Ctrl-] p                 Ctrl-PrtSc (print the screen)
-//   Ctrl-] any other key     that key, unchanged
-//
-// The PC's own Alt-digit codes (0x7800 to 0x8100) remain reachable as
-// Alt-Shift-digit, which nothing in the program needs.
+// Keys that terminals and desktops take away stay typable through the
+// fallback scheme of fallbackScheme() (Ctrl-] passes through every terminal
+// in raw mode and the program has no use for it). A digit after Ctrl-] is
+// its function key, as Alt-digit is; any other key after Ctrl-] is that key,
+// unchanged. The PC's own Alt-digit codes (0x7800 to 0x8100) remain
+// reachable as Alt-Shift-digit, which nothing in the program needs.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +23,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/keys.h"
@@ -39,6 +31,28 @@
 namespace platform::terminal {
 
 constexpr KeyCode FallbackPrefixKey = Key::CtrlRightBracket;
+
+// What a letter typed after the fallback prefix does.
+enum class AfterPrefix {
+  None,           // the entry is a rule of its own (the digits)
+  AltOfNextKey,   // the next key comes with Alt
+  CtrlOfNextKey,  // the next key comes with Ctrl
+  GivesKey,       // the entry's key
+};
+
+// One entry of the fallback scheme: what is typed, what it gives, and for
+// an entry picked by a letter after the prefix, the letter and its effect.
+struct FallbackEntry {
+  std::string_view typed;
+  std::string_view gives;
+  char letter = 0;
+  AfterPrefix effect = AfterPrefix::None;
+  KeyCode key = Key::None;  // AfterPrefix::GivesKey
+};
+
+// The fallback scheme: the decoder follows it, and --help, --keys, the
+// README and the manual page list it.
+std::span<const FallbackEntry> fallbackScheme();
 
 // A mouse action on a cell of the terminal, counted from 0 at its top left.
 struct MouseReport {
@@ -96,9 +110,9 @@ class KeyDecoder {
   Prefix prefix_ = Prefix::None;
 };
 
-// The fallback scheme above, one line per entry, for --help, --keys and
-// the README.
-std::span<const std::string_view> fallbackKeyHelp();
+// The fallback scheme as help, one line per entry and a closing note, for
+// --help and --keys.
+std::vector<std::string> fallbackKeyHelp();
 
 // A short name: the key table's ("F1", "Ctrl-PgUp", "Alt-M"), the typed
 // character ("q", a code page 437 letter in UTF-8) or what the untypable
