@@ -18,6 +18,7 @@
 #include "cardform/saving.h"
 #include "console/help.h"
 #include "console/highlight.h"
+#include "console/key_table.h"
 #include "console/keyboard.h"
 #include "console/keys_row.h"
 #include "console/leaving.h"
@@ -89,9 +90,11 @@ using cardform::ChangedCard;
 // starts from the current card, which a save may move: the question comes
 // before its prompts.
 const cardform::EditorCommand editorCommands[] = {
-    {Key::F5, ChangedCard::AskFirst,
+    {{{Key::F5}, "Search", {"F5", "Search for a string or a tag."}},
+     ChangedCard::AskFirst,
      [] { search::searchCommand(search::SearchKind::NewSearch, search::SearchPlace::CardEditor); }},
-    {Key::CtrlL, ChangedCard::AskFirst,
+    {{{Key::CtrlL}, "Repeat search", {"Ctrl-L", "Repeat search for last find."}},
+     ChangedCard::AskFirst,
      [] { search::searchCommand(search::SearchKind::RepeatSearch, search::SearchPlace::CardEditor); }},
 };
 
@@ -102,52 +105,65 @@ void newSearch() { search::searchCommand(search::SearchKind::NewSearch, search::
 // Every command says what it does to changes left on the form after the
 // editor: those that would show another card (or leave) ask first.
 struct Command {
-  KeyCode key;
+  console::KeyDescription about;
   ChangedCard changedCard;
   void (*action)();
 };
 
 const Command anyStateCommands[] = {
-    {Key::UpperQ, ChangedCard::AskFirst, quit},
-    {Key::LowerQ, ChangedCard::AskFirst, quit},
-    {Key::F2, ChangedCard::Kept, files::changeDirectory},
-    {Key::F3, ChangedCard::AskFirst, loadAnotherFile},
+    {{{Key::UpperQ, Key::LowerQ}, "quit", {"Q", "Quit EDK."}}, ChangedCard::AskFirst, quit},
+    {{{Key::F2}, "change default directory", {"F2", "Change default directory path."}},
+     ChangedCard::Kept,
+     files::changeDirectory},
+    {{{Key::F3}, "load or create a file", {"F3", "Load or create a new card file."}},
+     ChangedCard::AskFirst,
+     loadAnotherFile},
 };
 
 const Command loadedFileCommands[] = {
-    {Key::UpperE, ChangedCard::Kept, editCard},
-    {Key::LowerE, ChangedCard::Kept, editCard},
-    {Key::F9, ChangedCard::AskFirst, toggleTag},
-    {Key::AltF9, ChangedCard::AskFirst, clearTags},
-    {Key::Home, ChangedCard::AskFirst, [] { showCurrentAfter(cardfile::firstCard); }},
-    {Key::End, ChangedCard::AskFirst, [] { showCurrentAfter(cardfile::lastCard); }},
-    {Key::PgUp, ChangedCard::AskFirst, [] { showCurrentAfter([] { cardfile::readCard(-1); }); }},
-    {Key::PgDn, ChangedCard::AskFirst, [] { showCurrentAfter([] { cardfile::readCard(+1); }); }},
-    {Key::UpperS, ChangedCard::AskFirst, newSearch},
-    {Key::LowerS, ChangedCard::AskFirst, newSearch},
-    {Key::F5, ChangedCard::AskFirst, newSearch},
-    {Key::CtrlL, ChangedCard::AskFirst,
+    {{{Key::UpperE, Key::LowerE}, "edit", {"Edit", "Change, add, or delete a card."}}, ChangedCard::Kept, editCard},
+    {{{Key::F9}, "tag", {"F9", "Tag/Untag a card."}}, ChangedCard::AskFirst, toggleTag},
+    {{{Key::AltF9}, "clear tags", {"Alt-F9", "Clear all tags."}}, ChangedCard::AskFirst, clearTags},
+    {{{Key::Home}, "first card", {"Home", "Go to the first file card."}},
+     ChangedCard::AskFirst,
+     [] { showCurrentAfter(cardfile::firstCard); }},
+    {{{Key::End}, "last card", {"End", "Go to the last file card."}},
+     ChangedCard::AskFirst,
+     [] { showCurrentAfter(cardfile::lastCard); }},
+    {{{Key::PgUp}, "previous card", {"PgUp", "Read the previous file card."}},
+     ChangedCard::AskFirst,
+     [] { showCurrentAfter([] { cardfile::readCard(-1); }); }},
+    {{{Key::PgDn}, "next card", {"PgDn", "Read the next file card."}},
+     ChangedCard::AskFirst,
+     [] { showCurrentAfter([] { cardfile::readCard(+1); }); }},
+    {{{Key::UpperS, Key::LowerS, Key::F5}, "search", {"Search", "Look for the first occurrence"}},
+     ChangedCard::AskFirst,
+     newSearch},
+    {{{Key::CtrlL}, "repeat search", {"Ctrl-L", "Repeat search for last find."}},
+     ChangedCard::AskFirst,
      [] { search::searchCommand(search::SearchKind::RepeatSearch, search::SearchPlace::MainScreen); }},
-    {Key::F1, ChangedCard::Kept, [] { console::showHelp(console::HelpTopic::Main); }},
-    {Key::F4, ChangedCard::OwnAnswer, mergeIntoFile},
-    {Key::F6, ChangedCard::AskFirst, cardform::goToCard},
-    {Key::F7, ChangedCard::Kept, output::outputCommand},
-    {Key::F8, ChangedCard::AskFirst, cardform::showCardList},
-    {Key::F10, ChangedCard::OwnAnswer, deleteTaggedCards},
-    {Key::AltF10, ChangedCard::OwnAnswer, deleteCurrentFile},  // the card goes with the file
-    {Key::AltM, ChangedCard::OwnAnswer, toggleScheme},
-    {Key::AltX, ChangedCard::Kept, commandShell},
-    {Key::CtrlPrtSc, ChangedCard::Kept, printScreen},
+    {{{Key::F1}, "help"}, ChangedCard::Kept, [] { console::showHelp(console::HelpTopic::Main); }},
+    {{{Key::F4}, "merge", {"F4", "Merge a file into the current file."}}, ChangedCard::OwnAnswer, mergeIntoFile},
+    {{{Key::F6}, "go to card", {"F6", "Go to a specified card number."}}, ChangedCard::AskFirst, cardform::goToCard},
+    {{{Key::F7}, "output", {"F7", "Output to a file or a printer."}}, ChangedCard::Kept, output::outputCommand},
+    {{{Key::F8}, "list", {"F8", "List the cards; type to find one."}}, ChangedCard::AskFirst, cardform::showCardList},
+    {{{Key::F10}, "delete tagged cards", {"F10", "Delete all tagged cards."}},
+     ChangedCard::OwnAnswer,
+     deleteTaggedCards},
+    // The card goes with the file.
+    {{{Key::AltF10}, "delete file", {"Alt-F10", "Delete the current file."}},
+     ChangedCard::OwnAnswer,
+     deleteCurrentFile},
+    {{{Key::AltM}, "monochrome", {"Alt-M", "Monochrome screen toggle."}}, ChangedCard::OwnAnswer, toggleScheme},
+    {{{Key::AltX}, "shell", {"Alt-X", "Go to DOS."}}, ChangedCard::Kept, commandShell},
+    {{{Key::CtrlPrtSc}, "print screen", {"Ctrl-PrtSc", "Output screen to printer."}}, ChangedCard::Kept, printScreen},
 };
 
-template <std::size_t N>
-void dispatch(const Command (&table)[N], KeyCode key) {
-  for (const Command& command : table) {
-    if (command.key != key) continue;
-    if (command.changedCard == ChangedCard::AskFirst && !cardform::changedCardSettled()) return;
-    command.action();
-    return;
-  }
+void dispatch(std::span<const Command> table, KeyCode key) {
+  const Command* command = console::entryForKey(table, key);
+  if (command == nullptr) return;
+  if (command->changedCard == ChangedCard::AskFirst && !cardform::changedCardSettled()) return;
+  command->action();
 }
 
 void writeMainKeysOrNoFileLine() {
@@ -194,6 +210,16 @@ void mainLoopTurn() {
   console::clearDoneNotice();
   dispatch(anyStateCommands, key);
   if (cardfile::cardFile.loaded) dispatch(loadedFileCommands, key);
+}
+
+std::vector<console::KeyDescription> mainScreenKeys() {
+  std::vector<console::KeyDescription> keys = console::descriptionsOf<Command>(anyStateCommands);
+  for (const console::KeyDescription& key : console::descriptionsOf<Command>(loadedFileCommands)) keys.push_back(key);
+  return keys;
+}
+
+std::vector<console::KeyDescription> editorCommandKeys() {
+  return console::descriptionsOf<cardform::EditorCommand>(editorCommands);
 }
 
 }  // namespace app

@@ -14,6 +14,7 @@
 #include "cardform/go_to_card.h"
 #include "console/help.h"
 #include "console/key_help.h"
+#include "console/key_table.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "platform/host.h"
@@ -351,25 +352,51 @@ void toggleHighlightedTag(const CardList& list) {
   cardfile::setTag(list.highlighted, !cardfile::isTagged(list.highlighted));
 }
 
+// How a key leaves the list, if it does.
+enum class ListExit { Stays, ShowsHighlightedCard, GoesBack };
+
+// The list's keys; typing and Backspace are the jump's.
+struct ListKey {
+  console::KeyDescription about;
+  void (*action)(CardList& list);
+  ListExit exit = ListExit::Stays;
+};
+
+const ListKey listKeyTable[] = {
+    {{{Key::F1}, "help"}, [](CardList& list) { showListHelp(list); }},
+    {{{Key::Up}, "previous card", {"\x18 \x19", "Previous, next card."}}, [](CardList& list) { moveBy(list, -1); }},
+    {{{Key::Down}, "next card"}, [](CardList& list) { moveBy(list, +1); }},
+    {{{Key::PgUp}, "screen up", {"PgUp PgDn", "A screen of cards up, down."}}, [](CardList& list) { pageBy(list, -1); }},
+    {{{Key::PgDn}, "screen down"}, [](CardList& list) { pageBy(list, +1); }},
+    {{{Key::Home}, "first card", {"Home End", "First, last card."}}, [](CardList& list) { moveBy(list, -list.count); }},
+    {{{Key::End}, "last card"}, [](CardList& list) { moveBy(list, +list.count); }},
+    {{{Key::F9}, "tag", {"F9", "Tag/Untag the card."}}, [](CardList& list) { toggleHighlightedTag(list); }},
+    {{{Key::Enter}, "show card", {"Enter", "Show the card on the form."}},
+     [](CardList&) {},
+     ListExit::ShowsHighlightedCard},
+    {{{Key::Esc}, "back", {"Esc", "Back to the card shown before."}}, [](CardList&) {}, ListExit::GoesBack},
+};
+
 // Every key but the typing ones ends the typed letters.
-void runListKey(CardList& list, KeyCode key) {
-  if (isPrefixCharacter(key)) return typeCharacter(list, static_cast<char>(console::characterOf(key)));
-  if (key == Key::Backspace) return takeCharacterBack(list);
-  list.prefix.clear();
-  switch (key) {
-    case Key::Up: return moveBy(list, -1);
-    case Key::Down: return moveBy(list, +1);
-    case Key::PgUp: return pageBy(list, -1);
-    case Key::PgDn: return pageBy(list, +1);
-    case Key::Home: return moveBy(list, -list.count);
-    case Key::End: return moveBy(list, +list.count);
-    case Key::F9: return toggleHighlightedTag(list);
-    case Key::F1: return showListHelp(list);
-    default: return;
+ListExit runListKey(CardList& list, KeyCode key) {
+  if (isPrefixCharacter(key)) {
+    typeCharacter(list, static_cast<char>(console::characterOf(key)));
+    return ListExit::Stays;
   }
+  if (key == Key::Backspace) {
+    takeCharacterBack(list);
+    return ListExit::Stays;
+  }
+  list.prefix.clear();
+  const ListKey* entry = console::entryForKey<ListKey>(listKeyTable, key);
+  if (entry == nullptr) return ListExit::Stays;
+  entry->action(list);
+  return entry->exit;
 }
 
 }  // namespace
+
+std::vector<console::KeyDescription> cardListKeys() { return console::descriptionsOf<ListKey>(listKeyTable); }
 
 void showCardList() {
   if (!cardfile::hasCards()) return;
@@ -388,12 +415,11 @@ void showCardList() {
       list.prefix.clear();
       continue;
     }
-    if (key == Key::Enter || key == Key::Esc) {
-      platform::closeWindowPage();
-      if (key == Key::Enter) return showNumberedCard(list.highlighted);
-      return showTagIndicator();  // F9 may have tagged or untagged the current card
-    }
-    runListKey(list, key);
+    const ListExit exit = runListKey(list, key);
+    if (exit == ListExit::Stays) continue;
+    platform::closeWindowPage();
+    if (exit == ListExit::ShowsHighlightedCard) return showNumberedCard(list.highlighted);
+    return showTagIndicator();  // F9 may have tagged or untagged the current card
   }
 }
 

@@ -23,6 +23,10 @@
 // Name file when the text begins no last name).
 #pragma once
 
+#include <vector>
+
+#include "console/key_table.h"
+
 namespace cardform {
 
 // Shows the list at the current card and runs its keys until Enter, which
@@ -30,5 +34,8 @@ namespace cardform {
 // would, or Esc, which puts the form back as it was, unsaved changes
 // included. Nothing happens in a file without cards.
 void showCardList();
+
+// The list's key table, as the help and the documentation see it.
+std::vector<console::KeyDescription> cardListKeys();
 
 }  // namespace cardform

@@ -9,6 +9,7 @@
 #include "cardform/form.h"
 #include "cardform/go_to_card.h"
 #include "cardform/saving.h"
+#include "console/help.h"
 #include "console/highlight.h"
 #include "console/keys_row.h"
 #include "console/notices.h"
@@ -166,71 +167,85 @@ void deleteCurrentCard() {
 }
 
 void stepCard(int move) {
-  if (!changedCardSettled()) return;
   cardfile::readCard(move);
   showCard();
   resetToCardStart();
 }
 
-bool actOnCardKey(KeyCode key, CursorPosition at) {
-  switch (key) {
-    case Key::Up:
-    case Key::CtrlE:
-      rowUp(at);
-      return true;
-    case Key::Down:
-    case Key::CtrlX:
-      rowDown(at, at.column);
-      return true;
-    case Key::Enter:
-      enter(at);
-      return true;
-    case Key::CtrlN:
-      if (inBlockInsert()) splitCardLine();
-      return true;
-    case Key::PgUp:
-      toSubSectionStart(editor.subSection - 1);
-      return true;
-    case Key::PgDn:
-      toSubSectionStart(editor.subSection + 1);
-      return true;
-    case Key::CtrlPgUp:
-      stepCard(-1);
-      return true;
-    case Key::CtrlPgDn:
-      stepCard(+1);
-      return true;
-    case Key::F2:
-      saveCard();
-      console::blankMessageRow(screen.promptRow);
-      return true;
-    case Key::F3:
-      clearCard();
-      return true;
-    case Key::F6:
-      if (!changedCardSettled()) return true;
-      goToCard();
-      resetToCardStart();
-      return true;
-    case Key::F10:
-      deleteCurrentCard();
-      return true;
-    default:
-      return false;
-  }
+void toAnotherCard() {
+  goToCard();
+  resetToCardStart();
+}
+
+enum class AfterKey { StayInEditor, LeaveEditor };
+
+// A key of the editor's own. Keys that would show another card ask about
+// the changes first; the cursor keys of the field editor, Ins and typing
+// are the field editor's.
+struct EditorKey {
+  console::KeyDescription about;
+  ChangedCard changedCard;
+  void (*action)(CursorPosition at);
+  AfterKey after = AfterKey::StayInEditor;
+};
+
+const EditorKey editorKeyTable[] = {
+    {{{Key::F1}, "Help"}, ChangedCard::Kept, [](CursorPosition) { console::showHelp(console::HelpTopic::Edit); }},
+    {{{Key::Up, Key::CtrlE}, "Row up"}, ChangedCard::Kept, rowUp},
+    {{{Key::Down, Key::CtrlX}, "Row down"}, ChangedCard::Kept, [](CursorPosition at) { rowDown(at, at.column); }},
+    {{{Key::Enter}, "Next row"}, ChangedCard::Kept, enter},
+    {{{Key::CtrlN}, "Split the line"},
+     ChangedCard::Kept,
+     [](CursorPosition) {
+       if (inBlockInsert()) splitCardLine();
+     }},
+    {{{Key::PgUp}, "Previous sub-section", {"PgUp", "Go to the previous sub-section."}},
+     ChangedCard::Kept,
+     [](CursorPosition) { toSubSectionStart(editor.subSection - 1); }},
+    {{{Key::PgDn}, "Next sub-section", {"PgDn", "Go to the next sub-section."}},
+     ChangedCard::Kept,
+     [](CursorPosition) { toSubSectionStart(editor.subSection + 1); }},
+    {{{Key::CtrlPgUp}, "Previous card", {"Ctrl-PgUp", "Go to the previous card."}},
+     ChangedCard::AskFirst,
+     [](CursorPosition) { stepCard(-1); }},
+    {{{Key::CtrlPgDn}, "Next card", {"Ctrl-PgDn", "Go to the next card."}},
+     ChangedCard::AskFirst,
+     [](CursorPosition) { stepCard(+1); }},
+    {{{Key::F2}, "Save", {"F2", "Save the card."}},
+     ChangedCard::Kept,
+     [](CursorPosition) {
+       saveCard();
+       console::blankMessageRow(screen.promptRow);
+     }},
+    {{{Key::F3}, "Clear", {"F3", "Clear the screen data."}}, ChangedCard::Kept, [](CursorPosition) { clearCard(); }},
+    {{{Key::F6}, "Go to card", {"F6", "Go to a specified card number."}},
+     ChangedCard::AskFirst,
+     [](CursorPosition) { toAnotherCard(); }},
+    {{{Key::F10}, "Delete", {"F10", "Delete the card."}},
+     ChangedCard::Kept,
+     [](CursorPosition) { deleteCurrentCard(); }},
+    {{{Key::Esc}, "Quit", {"Esc", "Quit Edit mode."}}, ChangedCard::Kept, [](CursorPosition) {}, AfterKey::LeaveEditor},
+};
+
+// A command that asks first does nothing when the user stays with the
+// changes.
+template <typename Entry>
+bool settledFor(const Entry& entry) {
+  return entry.changedCard != ChangedCard::AskFirst || changedCardSettled();
 }
 
 bool actOnGivenCommand(KeyCode key, std::span<const EditorCommand> commands) {
-  const auto command = std::find_if(commands.begin(), commands.end(),
-                                    [key](const EditorCommand& c) { return c.key == key; });
-  if (command == commands.end()) return false;
-  if (command->changedCard == ChangedCard::AskFirst && !changedCardSettled()) return true;
+  const EditorCommand* command = console::entryForKey(commands, key);
+  if (command == nullptr) return false;
+  if (!settledFor(*command)) return true;
   command->action();
   console::blankMessageRow(screen.promptRow);
   return true;
 }
 
 }  // namespace
+
+std::vector<console::KeyDescription> editorKeys() { return console::descriptionsOf<EditorKey>(editorKeyTable); }
 
 console::KeyCode editCard(std::span<const EditorCommand> commands) {
   resetToCardStart();
@@ -241,9 +256,14 @@ console::KeyCode editCard(std::span<const EditorCommand> commands) {
     const KeyCode key = console::waitKey();
     console::removeSearchHighlight();
     console::clearDoneNotice();
-    if (key == Key::Esc) return key;
     const CursorPosition at = console::getCursor();
-    const bool handled = actOnCardKey(key, at) || actOnGivenCommand(key, commands) ||
+    if (const EditorKey* own = console::entryForKey<EditorKey>(editorKeyTable, key)) {
+      if (!settledFor(*own)) continue;
+      own->action(at);
+      if (own->after == AfterKey::LeaveEditor) return key;
+      continue;
+    }
+    const bool handled = actOnGivenCommand(key, commands) ||
                          console::actOnFieldControlKey(subSectionField(), key, console::HelpTopic::Edit, nextInsertMode);
     if (!handled && console::editField(subSectionField(), key)) cardfile::markCardChanged();
   }

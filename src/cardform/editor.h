@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "cardform/saving.h"
 #include "console/field_editor.h"
+#include "console/key_table.h"
 #include "console/keyboard.h"
 
 namespace cardform {
@@ -22,14 +24,17 @@ struct EditorState {
 
 extern EditorState editor;
 
-// A key of the editor whose command lives in a room above the card form
+// A key of the editor whose command lives in a folder above the card form
 // (the search); the caller hands these over. After the action the prompt
 // row is blanked.
 struct EditorCommand {
-  console::KeyCode key;
+  console::KeyDescription about;
   ChangedCard changedCard;
   void (*action)();
 };
+
+// The editor's own key table, as the help and the documentation see it.
+std::vector<console::KeyDescription> editorKeys();
 
 // Edits the current card from its first row until Esc, which it returns;
 // F1 shows the editor's help pages. Every key that would show another card

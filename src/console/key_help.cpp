@@ -39,7 +39,22 @@ std::optional<platform::KeyCode> keyNamed(std::string_view name) {
   return std::nullopt;
 }
 
+std::string_view withoutBlanksAround(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 }  // namespace
+
+std::vector<KeyItem> keyItemsOf(std::string_view line) {
+  std::vector<KeyItem> keyItems;
+  for (const Item& item : itemsOf(line)) {
+    const std::string_view name = line.substr(item.start, item.equals - item.start);
+    keyItems.push_back({name, keyNamed(name), withoutBlanksAround(line.substr(item.equals + 1, item.end - item.equals - 1))});
+  }
+  return keyItems;
+}
 
 std::optional<platform::KeyCode> keyOfItemAt(std::string_view line, int column) {
   if (column < 0) return std::nullopt;
