@@ -282,9 +282,7 @@ int compareCardKeys(const std::optional<SortKey>& first, const std::optional<Sor
 }
 
 std::string_view firstLine(std::span<const std::uint8_t> record, int lineBytes) {
-  const std::size_t width = std::min(record.size(), static_cast<std::size_t>(std::max(lineBytes - 1, 0)));
-  const std::string_view line(reinterpret_cast<const char*>(record.data()), width);
-  return line.substr(0, line.find('\0'));
+  return storedLine(record, 0, lineBytes);
 }
 
 std::optional<SortKey> cardSortKey(std::span<const std::uint8_t> record, int lineBytes, std::uint8_t fileType) {

@@ -206,4 +206,11 @@ std::vector<std::uint8_t> buildRecord(int lineCount, int lineBytes, const std::v
   return record;
 }
 
+std::string_view storedLine(std::span<const std::uint8_t> record, int line, int lineBytes) {
+  const std::size_t start = std::min(record.size(), static_cast<std::size_t>(std::max(line, 0)) * lineBytes);
+  const std::size_t width = std::min(record.size() - start, static_cast<std::size_t>(std::max(lineBytes - 1, 0)));
+  const std::string_view text(reinterpret_cast<const char*>(record.data()) + start, width);
+  return text.substr(0, text.find('\0'));
+}
+
 }  // namespace cardfile

@@ -124,4 +124,9 @@ namespace cardfile {
 // ended by a NUL; lines not given are blank.
 std::vector<std::uint8_t> buildRecord(int lineCount, int lineBytes, const std::vector<std::string>& lines);
 
+// Line `line` of a record of `lineBytes`-byte lines as stored: its text up
+// to its NUL, never past the card's width (lineBytes - 1 characters) nor
+// the record's end.
+std::string_view storedLine(std::span<const std::uint8_t> record, int line, int lineBytes);
+
 }  // namespace cardfile

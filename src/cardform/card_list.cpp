@@ -207,9 +207,7 @@ void drawKeysRow(const CardList& list) {
 }
 
 std::string_view lineOf(std::span<const std::uint8_t> record, int line) {
-  const int lineBytes = cardFile.outline.lineBytes;
-  const auto start = std::min(record.size(), static_cast<std::size_t>(line * lineBytes));
-  return cardfile::firstLine(record.subspan(start), lineBytes);
+  return cardfile::storedLine(record, line, cardFile.outline.lineBytes);
 }
 
 std::string_view trimmed(std::string_view text) {

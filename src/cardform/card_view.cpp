@@ -21,13 +21,11 @@ constexpr int MarkOffset = 22;  // both marks start this far left of the text
 
 void showLines() {
   const cardfile::CardOutline& o = cardFile.outline;
-  const auto* buffer = reinterpret_cast<const char*>(cardFile.cardBuffer.data());
   int line = 0;
   for (int row = o.firstRow; row <= o.lastRow; ++row) {
     if (o.isDividerRow(row)) continue;
-    // A stored line ends at its NUL, and never runs past the card's width.
-    const std::string_view text(buffer + line * o.lineBytes, o.lineBytes - 1);
-    console::putText(o.leftColumn, row, screen.scheme.textFg, screen.scheme.textBg, text);
+    console::putText(o.leftColumn, row, screen.scheme.textFg, screen.scheme.textBg,
+                     cardfile::storedLine(cardFile.cardBuffer, line, o.lineBytes));
     ++line;
   }
 }

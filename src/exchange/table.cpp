@@ -4,6 +4,7 @@
 #include <array>
 
 #include "cardfile/outline.h"
+#include "platform/utf8.h"
 
 namespace exchange {
 
@@ -22,8 +23,6 @@ constexpr std::array<TypeName, 4> TypeNames = {{
     {FileType::Name, "name"},
     {FileType::Basic, "basic"},
 }};
-
-bool isContinuationByte(char c) { return (static_cast<std::uint8_t>(c) & 0xC0) == 0x80; }
 
 }  // namespace
 
@@ -50,7 +49,7 @@ TextPosition positionOf(std::string_view input, std::size_t offset) {
     if (c == '\n' || (c == '\r' && (i + 1 >= input.size() || input[i + 1] != '\n'))) {
       ++position.line;
       position.column = 1;
-    } else if (c != '\r' && !isContinuationByte(c)) {
+    } else if (c != '\r' && !platform::isUtf8Continuation(c)) {
       ++position.column;
     }
   }

@@ -7,6 +7,7 @@
 #include "cardfile/collation.h"
 #include "cardfile/outline.h"
 #include "exchange/code_page.h"
+#include "platform/utf8.h"
 
 namespace exchange {
 
@@ -26,15 +27,13 @@ void appendEscaped(std::string& out, std::string_view text) {
   }
 }
 
-bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 // Appends a content line, folded so that no line holds more than 75 octets
 // (a continuation line starts with a blank) and no character is split.
 void appendFolded(std::string& out, std::string_view line) {
   std::size_t room = FoldOctets;
   while (line.size() > room) {
     std::size_t cut = room;
-    while (cut > 0 && isContinuationByte(line[cut])) --cut;
+    while (cut > 0 && platform::isUtf8Continuation(line[cut])) --cut;
     out.append(line.substr(0, cut));
     out += "\r\n ";
     line.remove_prefix(cut);

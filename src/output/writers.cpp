@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,12 +35,9 @@ int lineWidth() { return cardFile.outline.lineBytes - 1; }
 
 // A stored line as text of the full line width: up to its NUL, blank-padded.
 void appendLineText(std::string& out, Record record, int line) {
-  const auto* start = reinterpret_cast<const char*>(record.data()) + line * cardFile.outline.lineBytes;
-  const std::size_t width = static_cast<std::size_t>(lineWidth());
-  const void* nul = std::memchr(start, '\0', width);
-  const std::size_t stored = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - start) : width;
-  out.append(start, stored);
-  out.append(width - stored, ' ');
+  const std::string_view stored = cardfile::storedLine(record, line, cardFile.outline.lineBytes);
+  out += stored;
+  out.append(static_cast<std::size_t>(lineWidth()) - stored.size(), ' ');
 }
 
 // The record as the new card file gets it: unselected lines blanked, then

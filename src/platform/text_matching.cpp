@@ -3,11 +3,11 @@
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
+#include "platform/utf8.h"
+
 namespace platform {
 
 namespace {
-
-bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 std::string withSingleBlanks(std::string_view text) {
   std::string out;
@@ -48,14 +48,14 @@ std::string matchingForm(std::string_view utf8) {
 
 std::size_t characterCount(std::string_view utf8) {
   std::size_t count = 0;
-  for (const char c : utf8) count += isContinuationByte(c) ? 0 : 1;
+  for (const char c : utf8) count += isUtf8Continuation(c) ? 0 : 1;
   return count;
 }
 
 std::string_view firstCharacters(std::string_view utf8, std::size_t count) {
   std::size_t at = 0;
   for (std::size_t taken = 0; at < utf8.size(); ++at) {
-    if (!isContinuationByte(utf8[at]) && taken++ == count) break;
+    if (!isUtf8Continuation(utf8[at]) && taken++ == count) break;
   }
   return utf8.substr(0, at);
 }

@@ -1,7 +1,6 @@
 #include "search/search.h"
 
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,14 +37,6 @@ constexpr std::string_view NoTaggedCardsNotice =
 
 using Card = std::span<const std::uint8_t>;
 
-// The stored text of a line ends at its NUL, or at the card's width.
-std::size_t storedLength(Card card, int line) {
-  const std::size_t width = static_cast<std::size_t>(cardFile.outline.lineBytes - 1);
-  const std::uint8_t* start = card.data() + line * cardFile.outline.lineBytes;
-  const void* nul = std::memchr(start, '\0', width);
-  return nul ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - start) : width;
-}
-
 struct Hit {
   int column;
   int line;
@@ -67,7 +58,7 @@ std::optional<Hit> findInLines(const TextMatcher& matcher, Card card, int firstL
     if (at == TextMatcher::NotFound) return std::nullopt;
     const int line = static_cast<int>(at / lineBytes);
     const std::size_t column = at % lineBytes;
-    if (column + matcher.length() <= storedLength(card, line)) return Hit{static_cast<int>(column), line};
+    if (column + matcher.length() <= cardfile::storedLine(card, line, lineBytes).size()) return Hit{static_cast<int>(column), line};
     from = static_cast<std::size_t>(line + 1) * lineBytes;
   }
 }

@@ -322,14 +322,6 @@ KeyCode typedKey(char c) {
   return byte >= 0x20 && byte < 0x7F ? characterKey(c) : byte;
 }
 
-// The length of the UTF-8 character at the start of `bytes` (which may be
-// cut short: its whole length), or 0 when it cannot start one.
-std::size_t utf8Length(std::uint8_t lead) {
-  if (lead < 0x80) return 1;
-  if (lead < 0xC2 || lead > 0xF4) return 0;
-  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-}
-
 // A combining accent (U+0300 to U+036F) starts with 0xCC or 0xCD.
 bool startsCombiningMark(std::string_view bytes) {
   return !bytes.empty() && (static_cast<std::uint8_t>(bytes[0]) == 0xCC || static_cast<std::uint8_t>(bytes[0]) == 0xCD);
@@ -342,7 +334,7 @@ bool startsCombiningMark(std::string_view bytes) {
 Parsed parseText(std::string_view bytes, bool deadlinePassed) {
   std::size_t length = 0;
   do {
-    const std::size_t size = utf8Length(static_cast<std::uint8_t>(bytes[length]));
+    const std::size_t size = platform::utf8Length(static_cast<std::uint8_t>(bytes[length]));
     if (size == 0) return swallowed(length + 1);
     if (length + size > bytes.size()) return unfinished(bytes.size(), deadlinePassed);
     if (platform::decodeUtf8(bytes.substr(length, size)).length == 0) return swallowed(length + size);
