@@ -14,11 +14,13 @@
 #include "console/screen.h"
 #include "files/file_entry.h"
 #include "platform/dos.h"
+#include "platform/module_state.h"
 #include "platform/video.h"
 
 namespace app {
 
 AppState appState;
+const platform::StartState<AppState> appStateStart(appState);
 
 namespace {
 

@@ -3,10 +3,12 @@
 #include "cardfile/card_walk.h"
 #include "cardfile/owned_file.h"
 #include "console/fatal_errors.h"
+#include "platform/module_state.h"
 
 namespace cardfile {
 
 CardFile ownedCardFile;
+const platform::StartState<CardFile> ownedCardFileStart(ownedCardFile);
 const CardFile& cardFile = ownedCardFile;
 
 namespace dos = platform::dos;

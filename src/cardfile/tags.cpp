@@ -1,10 +1,12 @@
 #include "cardfile/tags.h"
 
 #include "cardfile/current_file.h"
+#include "platform/module_state.h"
 
 namespace cardfile {
 
 TagTable tagTable;
+const platform::StartState<TagTable> tagTableStart(tagTable);
 
 bool isTagged(std::int32_t number) {
   return number >= 1 && static_cast<std::size_t>(number) < tagTable.flags.size() && tagTable.flags[number];

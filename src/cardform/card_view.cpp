@@ -6,6 +6,7 @@
 #include "cardfile/current_file.h"
 #include "cardfile/tags.h"
 #include "console/screen.h"
+#include "platform/module_state.h"
 
 namespace cardform {
 
@@ -13,6 +14,7 @@ using cardfile::cardFile;
 using console::screen;
 
 CardViewState cardView;
+const platform::StartState<CardViewState> cardViewStart(cardView);
 
 namespace {
 

@@ -14,10 +14,12 @@
 #include "console/keys_row.h"
 #include "console/notices.h"
 #include "console/screen.h"
+#include "platform/module_state.h"
 
 namespace cardform {
 
 EditorState editor;
+const platform::StartState<EditorState> editorStart(editor);
 
 namespace {
 

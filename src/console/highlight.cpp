@@ -1,10 +1,12 @@
 #include "console/highlight.h"
 
 #include "console/screen.h"
+#include "platform/module_state.h"
 
 namespace console {
 
 SearchHighlight searchHighlight;
+const platform::StartState<SearchHighlight> searchHighlightStart(searchHighlight);
 
 void showSearchHighlight(int column, int row, int length, std::uint8_t attribute) {
   searchHighlight = {true, row, column, length};

@@ -6,12 +6,14 @@
 #include "console/notices.h"
 #include "console/screen.h"
 #include "console/screen_area.h"
+#include "platform/module_state.h"
 #include "platform/typed_text.h"
 #include "platform/video.h"
 
 namespace console {
 
 KeyboardState keyboard;
+const platform::StartState<KeyboardState> keyboardStart(keyboard);
 
 namespace {
 

@@ -3,10 +3,12 @@
 #include <utility>
 
 #include "platform/host.h"
+#include "platform/module_state.h"
 
 namespace console {
 
 LeavingState leaving;
+const platform::StartState<LeavingState> leavingStart(leaving);
 
 void setLeaveCleanUp(CleanUp cleanUp) { leaving.cleanUp = cleanUp; }
 

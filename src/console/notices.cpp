@@ -2,6 +2,7 @@
 
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "platform/module_state.h"
 
 namespace console {
 
@@ -11,6 +12,7 @@ void showNotice(int row, int foreground, int background, std::string_view text) 
 }
 
 DoneNotice doneNotice;
+const platform::StartState<DoneNotice> doneNoticeStart(doneNotice);
 
 void tellDone(std::string text) {
   doneNotice.text = std::move(text);

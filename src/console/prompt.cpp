@@ -4,10 +4,12 @@
 
 #include "console/highlight.h"
 #include "console/screen_area.h"
+#include "platform/module_state.h"
 
 namespace console {
 
 PromptState prompt;
+const platform::StartState<PromptState> promptStart(prompt);
 
 namespace {
 

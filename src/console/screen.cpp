@@ -3,11 +3,13 @@
 #include <string>
 
 #include "platform/host.h"
+#include "platform/module_state.h"
 #include "platform/video.h"
 
 namespace console {
 
 ScreenState screen;
+const platform::StartState<ScreenState> screenStart(screen);
 
 void putText(int column, int row, int foreground, int background, std::string_view text) {
   const std::uint8_t attr = attribute(foreground, background);

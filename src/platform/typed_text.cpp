@@ -2,9 +2,12 @@
 
 #include <cstdio>
 
+#include "platform/module_state.h"
+
 namespace platform {
 
 TypedText typedText;
+const StartState<TypedText> typedTextStart(typedText);
 
 std::string untypableNotice() {
   char text[80];

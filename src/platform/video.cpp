@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/module_state.h"
+
 namespace platform {
 
 VideoState video;
+const StartState<VideoState> videoStart(video);
 
 std::uint8_t charAt(int column, int row) { return video.memory[cellOffset(column, row)]; }
 
@@ -60,6 +63,7 @@ void setCursorPosition(int column, int row) {
 }
 
 WindowPage windowPage;
+const StartState<WindowPage> windowPageStart(windowPage);
 
 void openWindowPage(WindowSize size) {
   windowPage.open = true;

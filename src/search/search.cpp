@@ -15,11 +15,13 @@
 #include "console/notices.h"
 #include "console/screen.h"
 #include "console/screen_area.h"
+#include "platform/module_state.h"
 #include "search/text_matcher.h"
 
 namespace search {
 
 SearchSettings searchSettings;
+const platform::StartState<SearchSettings> searchSettingsStart(searchSettings);
 
 namespace {
 

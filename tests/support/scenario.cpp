@@ -5,43 +5,16 @@
 #include <iterator>
 #include <unistd.h>
 
-#include "cardfile/current_file.h"
 #include "cardfile/owned_file.h"
-#include "cardfile/tags.h"
-#include "cardform/card_view.h"
-#include "cardform/editor.h"
-#include "console/highlight.h"
-#include "console/keyboard.h"
-#include "console/leaving.h"
-#include "console/notices.h"
-#include "console/prompt.h"
-#include "console/screen.h"
 #include "platform/dos.h"
-#include "platform/typed_text.h"
+#include "platform/module_state.h"
 #include "platform/video.h"
-#include "search/search.h"
 #include "app/leaving.h"
 #include "app/program.h"
 
 namespace support {
 
-void resetProgramState() {
-  platform::video = {};
-  platform::windowPage = {};
-  console::keyboard = {};
-  console::screen = {};
-  cardfile::ownedCardFile = {};
-  cardfile::tagTable = {};
-  cardform::editor = {};
-  console::prompt = {};
-  app::appState = {};
-  console::searchHighlight = {};
-  console::doneNotice = {};
-  platform::typedText = {};
-  console::leaving = {};
-  cardform::cardView = {};
-  search::searchSettings = {};
-}
+void resetProgramState() { platform::resetModuleStates(); }
 
 namespace {
 
