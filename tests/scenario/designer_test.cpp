@@ -8,7 +8,9 @@
 #include "cardform/designer.h"
 #include "cardform/form.h"
 #include "files/file_entry.h"
+#include "platform/video.h"
 #include "support/card_files.h"
+#include "support/golden.h"
 #include "support/scenario.h"
 
 namespace {
@@ -145,10 +147,8 @@ TEST(DesignerScenario, FormIsMovedToTheDesignPosition) {
   cardfile::HeaderDesign tiny = plainDesign(3, 25, {"One"});
   s.writeFile("TINY.EDK", support::cardFileBytes(tiny, {{"Q"}}));
   design(s, "n{F10}{F8}", "TINY");
-  EXPECT_EQ(s.text(10, 2, 18), "\xC9" + std::string(13, '\xCD') + "\xD1\xCD\xCD\xBB");
-  EXPECT_EQ(s.text(10, 3, 18), "\xBAOne          \xB3  \xBA");
-  EXPECT_EQ(s.text(10, 4, 18), "\xBA" + std::string(13, ' ') + "\xB3  \xBA");
-  EXPECT_EQ(s.text(10, 5, 19), "\xC8" + std::string(13, '\xCD') + "\xCF\xCD\xCD\xBC ");
+  const std::string form = support::boxText(platform::video.memory, {10, 2, 28, 5});
+  EXPECT_EQ(form, support::golden("designer_tiny_form", form));
   EXPECT_EQ(s.text(34, 11, 17), std::string(17, ' '));  // the centred form is gone
 }
 

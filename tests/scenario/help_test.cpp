@@ -11,6 +11,7 @@
 #include "console/screen.h"
 #include "platform/video.h"
 #include "support/card_files.h"
+#include "support/golden.h"
 #include "support/scenario.h"
 
 namespace {
@@ -22,6 +23,7 @@ constexpr int BoxColumn = 26;
 constexpr int BoxWidth = 48;
 constexpr int TopRow = 4;
 constexpr int BottomRow = 20;
+constexpr support::ScreenBox HelpBox{BoxColumn, TopRow, BoxColumn + BoxWidth - 1, BottomRow};
 
 std::string border(char left, std::size_t before, std::string_view caption, char right) {
   const std::size_t after = BoxWidth - 2 - before - caption.size();
@@ -56,12 +58,8 @@ TEST(HelpBox, DrawsThePageInTheHelpColoursOverTheCard) {
     writePhoneFile(s);
     s.run(c.arguments, "{F1}");
     ASSERT_TRUE(s.keysRanOut());
-    EXPECT_EQ(s.text(BoxColumn, TopRow, BoxWidth), border('\xD5', 19, " Help ", '\xB8'));
-    EXPECT_EQ(s.text(BoxColumn, 5, BoxWidth), boxLine(std::string(46, ' ')));
-    EXPECT_EQ(s.text(BoxColumn, 6, BoxWidth), boxLine("   Edit - Change, add, or delete a card.      "));
-    EXPECT_EQ(s.text(BoxColumn, 16, BoxWidth), boxLine("   Search - Look for the first occurrence     "));
-    EXPECT_EQ(s.text(BoxColumn, 17, BoxWidth), boxLine("  (or F5)   of a character string or a tag.   "));
-    EXPECT_EQ(s.text(BoxColumn, BottomRow, BoxWidth), bottomWithMark(" PgDn "));
+    const std::string box = support::boxText(platform::video.memory, HelpBox);
+    EXPECT_EQ(box, support::golden("help_main_first_page", box));
     for (int row = TopRow; row <= BottomRow; ++row) {
       EXPECT_TRUE(s.attributesAre(BoxColumn, row, BoxWidth, c.attribute)) << row;
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/card_files.h"
+#include "support/golden.h"
 #include "support/scenario.h"
 
 namespace {
@@ -13,19 +14,8 @@ TEST(StartupScenario, TitleBoxShowsForThreeSecondsInTitleColours) {
   s.run({}, "q");
   ASSERT_EQ(s.host.sleeps, std::vector<int>{3000});
   const auto& screen = s.host.sleepScreens.at(0).memory;
-  auto rowText = [&](int row) {
-    std::string text;
-    for (int c = 23; c <= 56; ++c) text += static_cast<char>(screen[row * 160 + c * 2]);
-    return text;
-  };
-  EXPECT_EQ(rowText(4), "\xC9" + std::string(32, '\xCD') + "\xBB");
-  EXPECT_EQ(rowText(6), "\xBA            Everdeck            \xBA");
-  EXPECT_EQ(rowText(7), "\xBA          Version 1.88          \xBA");
-  EXPECT_EQ(rowText(8), "\xBA" + std::string(32, ' ') + "\xBA");
-  EXPECT_EQ(rowText(13), "\xC8" + std::string(32, '\xCD') + "\xBC");
-  for (int row = 4; row <= 13; ++row) {
-    for (int c = 23; c <= 56; ++c) ASSERT_EQ(screen[row * 160 + c * 2 + 1], 0x4F) << row << "," << c;
-  }
+  const std::string box = support::boxText(screen, {23, 4, 56, 13}, support::BoxAttributes::Shown);
+  EXPECT_EQ(box, support::golden("title_box", box));
   EXPECT_EQ(screen[3 * 160 + 23 * 2 + 1], 0x0F);  // the rest is white on black
 }
 
