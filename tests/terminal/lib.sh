@@ -50,6 +50,7 @@ start_named() {
   tmx set-option -t "$name" status off >/dev/null
 }
 pane_of() { tmx capture-pane -p -t "$1"; }
+session_ended() { ! tmx has-session -t "$1" 2>/dev/null; }
 # Waits up to 10 s in the tmux session NAME for a text.
 wait_in() {
   for _ in $(seq 100); do
@@ -101,6 +102,43 @@ wait_until() {
 }
 
 pane_is() { [ "$(pane)" = "$1" ]; }
+
+# Waits up to SECONDS (less than the 10 s of wait_for) for a text:
+# wait_for_within SECONDS TEXT.
+wait_for_within() {
+  local tenths
+  tenths=$(awk -v s="$1" 'BEGIN { print int(s * 10) }')
+  for _ in $(seq "$tenths"); do
+    pane | grep -qF -- "$2" && return 0
+    sleep 0.1
+  done
+  fail "$2 did not show within $1 s"
+}
+
+# True once the program has read every byte typed so far: nothing waits in
+# the input queue of the pane's terminal.
+keys_read() {
+  python3 - "$(tmx display-message -p -t "$SESSION" '#{pane_tty}')" <<'PY'
+import fcntl, os, struct, sys, termios
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+waiting = struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0" * 4))[0]
+sys.exit(0 if waiting == 0 else 1)
+PY
+}
+
+# Something that must not happen within a stretch of time: checks a
+# condition all through SECONDS and fails the moment it is false:
+# stays_true SECONDS DESCRIPTION COMMAND [ARG...].
+stays_true() {
+  local tenths what=$2
+  tenths=$(awk -v s="$1" 'BEGIN { print int(s * 10) }')
+  shift 2
+  for _ in $(seq "$tenths"); do
+    "$@" || fail "no longer true: $what"
+    sleep 0.1
+  done
+  "$@" || fail "no longer true: $what"
+}
 
 # Where the terminal's cursor is: "1 COLUMN ROW" when shown, "0 ..." hidden.
 cursor() { tmx display-message -p -t "$SESSION" '#{cursor_flag} #{cursor_x} #{cursor_y}'; }

@@ -9,8 +9,7 @@ start_shell
 shell_command "./everdeck phone &"
 wait_for_everdeck
 wait_until "everdeck runs in the background" everdeck_running_behind
-sleep 0.3
-everdeck_running_behind || fail "it stopped in the background: $(process_state)"
+stays_true 0.3 "it runs on in the background" everdeck_running_behind
 [ "$(tmx display-message -p -t "$SESSION" '#{alternate_on}')" = 0 ] || fail "it took the screen from the background"
 shell_command fg
 wait_for "File: C:\\PHONE.EDK"

@@ -9,8 +9,7 @@ source "$(dirname "$0")/lib.sh"
 
 quit_session() {
   tmx send-keys -t "$1" q
-  for _ in $(seq 100); do tmx has-session -t "$1" 2>/dev/null || return 0; sleep 0.1; done
-  fail "session $1 did not end"
+  wait_until "session $1 ends" session_ended "$1"
 }
 
 copy_samples
@@ -54,8 +53,7 @@ grep -qF "open in another Everdeck" "$WORK/export.err" || fail "export: $(cat "$
 
 # F2 saves an edited card: PHONE.EDK is a new file now, held all the same.
 tmx send-keys -t first e X F2
-for _ in $(seq 100); do [ -e "$WORK/PHONE.BAK" ] && break; sleep 0.1; done
-[ -e "$WORK/PHONE.BAK" ] || fail "the save made no backup"
+wait_until "the save makes a backup" test -e "$WORK/PHONE.BAK"
 tmx send-keys -t first Escape
 wait_in first "Q=quit"
 ln "$WORK/PHONE.EDK" "$WORK/SAVED.EDK"

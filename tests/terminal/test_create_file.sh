@@ -3,36 +3,31 @@
 # into it, quits, and checks the file's bytes.
 source "$(dirname "$0")/lib.sh"
 
-press() {  # a key, then a moment so that Esc prefixes never merge
-  keys "$@"
-  sleep 0.06
-}
-
 start_everdeck
 wait_for "Enter file name:"
 keys -l "recipes"
-press Enter
+keys Enter
 wait_for "C:\\RECIPES.EDK does not exist. Create a new file (Y/N)?"
-press y
+keys y
 wait_for "File type:"
-press m
+keys m
 wait_for "File type is M (Modified Subject Alphabetization)."
-press C-y
+keys C-y
 keys -l "Dish"
 # Four rows of 30 columns, the divider on row 4 kept: 3 text lines.
-for _ in $(seq 15); do press F9; done
-for _ in $(seq 20); do press F7; done
-press F2
+for _ in $(seq 15); do keys F9; done
+for _ in $(seq 20); do keys F7; done
+keys F2
 wait_for "File: C:\\RECIPES.EDK"
 [[ "$(pane)" == *"Type: M-Subj."* ]] || fail "file type on the status row"
-press e
+keys e
 wait_for "Line Insert On"
 keys -l "Apple pie"
-press F2
+keys F2
 wait_for "Card: 1"
-press Escape
+keys Escape
 wait_for "E=edit"
-press q
+keys q
 wait_for_exit
 
 file="$WORK/RECIPES.EDK"

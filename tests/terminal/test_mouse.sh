@@ -50,7 +50,8 @@ for way in "--no-mouse" "EVERDECK_MOUSE=off"; do
     EVERDECK_ENV="$way" start_everdeck phone
   fi
   wait_for "File: C:\\PHONE.EDK"
-  sleep 0.2
+  keys PageDown          # past a key wait, where the reports would be on
+  wait_for "Card: 2 "
   mouse_released || fail "the mouse is reported with $way"
   keys q
   wait_for_exit

@@ -10,7 +10,8 @@ wait_for "File: C:\\PHONE.EDK"
 keys PageDown
 wait_for "Card: 2"
 keys End
-sleep 0.3
+past_card_2() { [[ "$(pane_row 23)" =~ Card:\ ([0-9]+) ]] && [ "${BASH_REMATCH[1]}" -gt 2 ]; }
+wait_until "End shows a card past card 2" past_card_2
 last=$(pane_row 23)
 [[ "$last" =~ Card:\ ([0-9]+) ]] || fail "no card number: $last"
 [ "${BASH_REMATCH[1]}" -gt 2 ] || fail "End did not reach the last card: $last"

@@ -12,7 +12,7 @@ COLUMNS_ROWS="60 20" start_everdeck phone
 wait_for "60 x 20."
 pane | grep -qF "Ctrl-C to leave." || fail "the notice: $(pane)"
 keys PageDown E x
-sleep 0.3
+wait_until "the keys at the notice are read" keys_read
 resize 80 25
 wait_for "File: C:\\PHONE.EDK"
 wait_for "Q=quit"

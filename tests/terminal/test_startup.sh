@@ -21,7 +21,6 @@ wait_for "Enter file name:"
 keys Escape
 wait_for "No file present."
 wait_for "F3=load or create a file"
-sleep 0.1
 keys q
 wait_for_exit
 [ "$(cat "$WORK/exit-code")" = 0 ] || fail "exit code $(cat "$WORK/exit-code")"
@@ -34,11 +33,7 @@ rm -f "$WORK/exit-code"
 start_everdeck
 wait_for "Version 1.88"
 keys x
-for _ in $(seq 15); do
-  pane | grep -qF "Enter file name:" && break
-  sleep 0.1
-done
-pane | grep -qF "Enter file name:" || fail "the title box stayed after a key"
+wait_for_within 1.5 "Enter file name:"
 [[ "$(pane_row 0)" != *x* ]] || fail "the key reached the name prompt: $(pane_row 0)"
 keys Escape
 wait_for "No file present."

@@ -53,8 +53,7 @@ kill -TSTP "$PID"
 expect_stopped_behind_the_shell "TSTP before bg"
 shell_command bg
 wait_until "everdeck runs in the background" everdeck_running_behind
-sleep 0.3
-everdeck_running_behind || fail "it stopped itself in the background: $(process_state)"
+stays_true 0.3 "it runs on in the background, not stopping itself" everdeck_running_behind
 shell_command fg
 expect_resumed "TSTP, bg, fg"
 

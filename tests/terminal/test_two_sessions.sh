@@ -13,7 +13,7 @@ tmx send-keys -t second x
 wait_in second "Enter file name:"
 
 tmx send-keys -t first q
-for _ in $(seq 100); do tmx has-session -t first 2>/dev/null || break; sleep 0.1; done
+wait_until "the first session ends" session_ended first
 tmx send-keys -t second -l phone
 tmx send-keys -t second Enter
 wait_in second "File: C:\\PHONE.EDK"

@@ -9,8 +9,9 @@ wait_for "File: C:\\PHONE.EDK"
 sent="$WORK/sent"
 tmx pipe-pane -o -t "$SESSION" "cat > $(printf '%q' "$sent")"
 keys z z z   # no command: the main screen draws the same cells again
-sleep 0.3
-[ ! -s "$sent" ] || fail "an unchanged screen sent $(wc -c <"$sent") bytes: $(cat -v "$sent")"
+wait_until "the keys are read" keys_read
+nothing_sent() { [ ! -s "$sent" ]; }
+stays_true 0.3 "an unchanged screen sends nothing" nothing_sent
 keys PageDown
 wait_for "Card: 2"
 wait_until "the frame reaches the pipe" test -s "$sent"
