@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "app/leaving.h"
+#include "app/exit_clean_up.h"
 #include "app/main_screen.h"
 #include "app/status_line.h"
 #include "cardfile/current_file.h"

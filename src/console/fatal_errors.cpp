@@ -5,7 +5,7 @@
 
 #include "console/keyboard.h"
 #include "console/keys_row.h"
-#include "console/leaving.h"
+#include "console/program_exit.h"
 #include "console/screen.h"
 #include "platform/host.h"
 #include "platform/video.h"

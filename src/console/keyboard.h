@@ -11,7 +11,7 @@
 // user who cannot see what they would do, so they are dropped, except Q, q
 // and Ctrl-C, which ask to leave the program, and the answers to a yes/no
 // question, which the terminal's notice shows. Once asked to leave, every
-// reader gets Esc at once: each room backs out as Esc takes it out, until
+// reader gets Esc at once: each screen and question backs out as Esc takes it out, until
 // the main screen takes the request and leaves as its Q does (asking about
 // unsaved changes first).
 #pragma once

@@ -8,8 +8,8 @@
 
 #include "cardfile/current_file.h"
 #include "console/keys_row.h"
-#include "console/leaving.h"
 #include "console/notices.h"
+#include "console/program_exit.h"
 #include "console/prompt.h"
 #include "console/screen.h"
 #include "platform/dos.h"

@@ -1,5 +1,5 @@
 // Keys and the mouse as the program reads them: a window too small for the
-// screen, where Q and Ctrl-C leave from every room; the wheel and the key-
+// screen, where Q and Ctrl-C leave from every screen; the wheel and the key-
 // help line on the form and in the questions.
 #include <gtest/gtest.h>
 
@@ -21,11 +21,11 @@ constexpr const char* Small = "{Window 60x20}";
 
 std::vector<std::uint8_t> threeCards() { return cardFileBytes(defaultDesign(), {{"Adams"}, {"Baker"}, {"Cole"}}); }
 
-// Q in a window too small for the screen backs out of every room as Esc
+// Q in a window too small for the screen backs out of every screen as Esc
 // would, and leaves from the main screen; nothing on the way is changed.
-TEST(SmallWindow, QOrCtrlCLeavesFromEveryRoom) {
+TEST(SmallWindow, QOrCtrlCLeavesFromEveryScreen) {
   struct Case {
-    const char* room;
+    const char* screen;
     std::vector<std::string> arguments;
     const char* keysBefore;
   };
@@ -47,7 +47,7 @@ TEST(SmallWindow, QOrCtrlCLeavesFromEveryRoom) {
   };
   for (const char* leave : {"q", "Q", "{Ctrl-C}"}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.room) + ", " + leave);
+      SCOPED_TRACE(std::string(c.screen) + ", " + leave);
       Scenario s;
       s.writeFile("CARDS.EDK", threeCards());
       s.run(c.arguments, std::string(c.keysBefore) + Small + leave);
@@ -101,7 +101,7 @@ TEST(SmallWindow, LeavingAsksAboutAChangedCard) {
 }
 
 // The wheel pages the cards; a click on an item of the key-help line is
-// its key, on the form and in the rooms above it; other clicks do nothing.
+// its key, on the form and in the screens above it; other clicks do nothing.
 TEST(Mouse, WheelPagesAndTheKeyHelpLineTakesClicks) {
   struct Case {
     const char* keys;

@@ -9,7 +9,7 @@
 #include "platform/dos.h"
 #include "platform/module_state.h"
 #include "platform/video.h"
-#include "app/leaving.h"
+#include "app/exit_clean_up.h"
 #include "app/program.h"
 
 namespace support {

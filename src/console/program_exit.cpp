@@ -1,4 +1,4 @@
-#include "console/leaving.h"
+#include "console/program_exit.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
-// Leaving the program, from any room. The app installs the clean-up it
+// Leaving the program, from any module. The app installs the clean-up it
 // does on the way out (the card file closed, the screen cleared, the
-// start-up directory restored); the rooms below it end the program through
-// leaveProgram without knowing what that clean-up is.
+// start-up directory restored); the folders below it end the program
+// through leaveProgram without knowing what that clean-up is.
 #pragma once
 
 #include <string>

@@ -3,7 +3,7 @@
 
 namespace app {
 
-// Makes console::leaveProgram, the way out of every room, do the
+// Makes console::leaveProgram, the way out from every module, do the
 // program's clean-up: the card file closed, the utility files still there
 // (those of an operation a fatal error ended) deleted, a backup without
 // cards deleted, the screen cleared, the start-up drive and directory

@@ -1,10 +1,10 @@
-#include "app/leaving.h"
+#include "app/exit_clean_up.h"
 
 #include <cstdint>
 
 #include "app/program.h"
 #include "cardfile/current_file.h"
-#include "console/leaving.h"
+#include "console/program_exit.h"
 #include "console/screen.h"
 #include "platform/dos.h"
 #include "platform/video.h"
