@@ -1,7 +1,6 @@
 #include "merge/input_records.h"
 
 #include <algorithm>
-#include <numeric>
 #include <span>
 #include <string>
 #include <string_view>
@@ -78,13 +77,7 @@ int putTextLine(Card& card, int next, std::string_view text, long linesToCome) {
 
 }  // namespace
 
-LineMap identityLineMap() {
-  LineMap map;
-  std::iota(map.begin(), map.end(), 0);
-  return map;
-}
-
-Card reordered(const Card& card, const LineMap& map) {
+Card reordered(const Card& card, const cardfile::LineMap& map) {
   const CardOutline& layout = currentLayout();
   Card result = blankCard();
   for (int line = 0; line < layout.lineCount; ++line) {

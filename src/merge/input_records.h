@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cardfile/card_walk.h"
+#include "cardfile/line_map.h"
 #include "cardfile/outline.h"
 #include "platform/dos.h"
 
@@ -19,12 +20,10 @@ using Card = std::array<std::uint8_t, cardfile::MaxRecordSize>;
 
 // Entry t names the line (counted from 0) of the reshaped input card that
 // becomes line t of the merged card.
-using LineMap = std::array<int, cardfile::MaxCardRows>;
-LineMap identityLineMap();
 
 // Every new card's line t takes the line that entry t names, all from the
 // card as it was; a line the card does not have gives a blank line.
-Card reordered(const Card& card, const LineMap& map);
+Card reordered(const Card& card, const cardfile::LineMap& map);
 
 // False when the first line is blank: such a card has no sort key.
 bool hasFirstLine(const Card& card);

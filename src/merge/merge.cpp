@@ -12,10 +12,12 @@
 #include "cardfile/collation.h"
 #include "cardfile/commit.h"
 #include "cardfile/current_file.h"
+#include "cardfile/line_map.h"
 #include "cardfile/sort.h"
 #include "cardfile/tags.h"
 #include "cardform/card_view.h"
 #include "cardform/form.h"
+#include "cardform/line_pairs.h"
 #include "console/fatal_errors.h"
 #include "console/help.h"
 #include "console/keys_row.h"
@@ -43,7 +45,6 @@ constexpr int LinesPerRecordColumn = 58;
 constexpr int NumberFieldEnd = 75;
 constexpr int InputLineColumn = 15;
 constexpr int CurrentLineColumn = 51;
-constexpr int LineNumberWidth = 2;
 constexpr int InputPathColumn = 30;
 
 constexpr std::string_view ChooseInputText =
@@ -77,7 +78,7 @@ struct InputFile {
   dos::Handle cardInput = 0;
   std::unique_ptr<dos::TextStream> textInput;
   long linesPerRecord = 0;
-  LineMap lineMap = identityLineMap();
+  cardfile::LineMap lineMap = cardfile::identityLineMap();
 
   InputFile() = default;
   InputFile(const InputFile&) = delete;
@@ -262,30 +263,12 @@ std::optional<bool> askWhetherToReorder() {
   return answer == console::Answer::Yes;
 }
 
-// A line number typed into its two-column field of the message row;
-// nothing on Esc.
-std::optional<long> askLineNumber(int firstColumn) {
-  return console::askNumberInField({screen.messageRow, firstColumn, firstColumn + LineNumberWidth - 1},
-                                   console::HelpTopic::MergePairs);
-}
-
-bool isLineNumber(long number) { return number >= 1 && number <= cardfile::MaxCardRows; }
-
-// Pairs of an input line and a current-card line until a 0 (or no number)
-// in either field; a pair with a number outside 1 to 19 is not taken.
-// False on Esc.
-bool askLineMap(LineMap& map) {
+// Pairs of an input line and a current-card line; numbers outside 1 to
+// 19 are not taken. False on Esc.
+bool askLineMap(cardfile::LineMap& map) {
   showText(screen.promptRow, ReorderIntroText);
-  for (;;) {
-    showText(screen.messageRow, ReorderPairText);
-    const std::optional<long> from = askLineNumber(InputLineColumn);
-    if (!from) return false;
-    if (*from == 0) return true;
-    const std::optional<long> to = askLineNumber(CurrentLineColumn);
-    if (!to) return false;
-    if (*to == 0) return true;
-    if (isLineNumber(*from) && isLineNumber(*to)) map[*to - 1] = static_cast<int>(*from - 1);
-  }
+  return cardform::askLinePairs(map, {ReorderPairText, InputLineColumn, CurrentLineColumn, cardfile::MaxCardRows,
+                                      cardform::SourceCheck::WithThePair, console::HelpTopic::MergePairs});
 }
 
 // Every question of the merge before any file is written; false when the
@@ -351,7 +334,7 @@ MergeBuffer startCopy(UtilityNames& names) {
 }
 
 // A card whose first line is blank after the re-ordering is left out.
-void writeReordered(MergeBuffer& copy, const Card& card, const LineMap& map) {
+void writeReordered(MergeBuffer& copy, const Card& card, const cardfile::LineMap& map) {
   const Card merged = reordered(card, map);
   if (hasFirstLine(merged)) copy.add(merged);
 }

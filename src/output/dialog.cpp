@@ -10,6 +10,7 @@
 #include "cardfile/current_file.h"
 #include "cardfile/session_claim.h"
 #include "cardform/form.h"
+#include "cardform/line_pairs.h"
 #include "console/help.h"
 #include "console/keys_row.h"
 #include "console/notices.h"
@@ -258,34 +259,17 @@ bool askLineSelection(OutputRequest& request) {
   return !request.selectLines || pickLines(request);
 }
 
-// A line number typed into the two columns from `column` on the message
-// row; nothing on Esc.
-std::optional<long> askLineNumber(int column) {
-  return console::askNumberInField({screen.messageRow, column, column + 1}, HelpTopic::OutputPairs);
-}
-
-bool isLineNumber(long number) { return number >= 1 && number <= cardFile.outline.lineCount; }
-
-// Pairs of line numbers until a 0; false on Esc. A number outside the
-// card's lines drops its pair and the pair is asked for again.
-bool readLinePairs(LineMap& lineMap) {
-  for (;;) {
-    // This text is two cells wider than a full-width message.
-    console::putText(console::MessageColumn, screen.messageRow, screen.scheme.textFg, screen.scheme.textBg,
-                     "Line    of the current card copies to line    of the target file.   ");
-    const std::optional<long> source = askLineNumber(SourceLineColumn);
-    if (!source) return false;
-    if (*source == 0) return true;
-    if (!isLineNumber(*source)) continue;
-    const std::optional<long> target = askLineNumber(TargetLineColumn);
-    if (!target) return false;
-    if (*target == 0) return true;
-    if (isLineNumber(*target)) lineMap[*target - 1] = static_cast<int>(*source - 1);
-  }
+// Pairs of line numbers until a 0; false on Esc. A source number outside
+// the card's lines drops its pair and the pair is asked for again. The
+// text is two cells wider than a full-width message.
+bool readLinePairs(cardfile::LineMap& lineMap) {
+  return cardform::askLinePairs(lineMap, {"Line    of the current card copies to line    of the target file.   ",
+                                          SourceLineColumn, TargetLineColumn, cardFile.outline.lineCount,
+                                          cardform::SourceCheck::AtOnce, HelpTopic::OutputPairs});
 }
 
 bool askReordering(OutputRequest& request) {
-  request.lineMap = identityLineMap();
+  request.lineMap = cardfile::identityLineMap();
   ask("Do you wish to output re-ordered card lines (Y/N)?                ");
   const console::Answer answer = console::waitForYesNo(HelpTopic::OutputReorder);
   if (answer == console::Answer::Cancel) return false;

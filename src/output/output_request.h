@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "cardfile/line_map.h"
 #include "cardfile/outline.h"
 
 namespace output {
@@ -12,15 +13,6 @@ enum class OutputTarget { ToCardFile, ToTextFile, ToPrinter };
 enum class TextLayout { IndexCard, FixedField };
 
 constexpr int DefaultLinesPerPage = 66;
-
-using LineMap = std::array<int, cardfile::MaxCardRows>;
-
-// Every output line taken from the card line of the same index.
-constexpr LineMap identityLineMap() {
-  LineMap map{};
-  for (int i = 0; i < cardfile::MaxCardRows; ++i) map[i] = i;
-  return map;
-}
 
 // Card lines are indexed from 0 here and numbered from 1 on the screen.
 struct OutputRequest {
@@ -31,7 +23,7 @@ struct OutputRequest {
   bool selectLines = false;                   // only the lines marked "Out"
   std::array<bool, cardfile::MaxCardRows> lineSelected{};
   bool reorder = false;
-  LineMap lineMap = identityLineMap();  // output line i is card line lineMap[i]
+  cardfile::LineMap lineMap = cardfile::identityLineMap();  // output line i is card line lineMap[i]
   int blankLines = 1;                   // after each card (IndexCard and printer)
   bool includeLabels = false;
   bool includeNumbers = false;

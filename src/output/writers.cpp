@@ -213,11 +213,7 @@ class Target {
 
  private:
   // NAME.$$$ beside the output, asked for when the file is made.
-  std::string unfinishedName() const {
-    dos::PathParts parts = dos::splitPath(request_.outputPath);
-    parts.extension = ".$$$";
-    return dos::joinPath(parts);
-  }
+  std::string unfinishedName() const { return dos::withExtension(request_.outputPath, ".$$$"); }
 
   // The cards still in the buffer are written even when the output was
   // stopped: a failed write is a failed output either way.
