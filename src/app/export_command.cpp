@@ -36,13 +36,6 @@ std::filesystem::path hostFile(const std::string& file, const StartupEnvironment
   return path.is_relative() ? environment.workingDirectory / path : path;
 }
 
-// Writing such an output would end the card file the command reads.
-bool isTheCardFile(const std::filesystem::path& output) {
-  const auto cardFilePath = dos::hostPath(cardFile.fileName);
-  std::error_code ignored;
-  return cardFilePath && std::filesystem::equivalent(output, *cardFilePath, ignored);
-}
-
 bool holdsCardFile(const std::filesystem::path& output) {
   const std::string start = platform::readHostFileStart(output, cardfile::MaxRecordSize);
   return cardfile::startsWithCardFileHeader(std::span(reinterpret_cast<const std::uint8_t*>(start.data()), start.size()));
@@ -51,7 +44,8 @@ bool holdsCardFile(const std::filesystem::path& output) {
 // Why the output may not be written, or nothing: an export never takes the
 // place of a card file, least of all one another session has loaded.
 std::optional<std::string> refusalOf(const std::filesystem::path& output) {
-  if (isTheCardFile(output)) return "it is the card file " + cardFile.fileName;
+  // Writing it would end the card file the command reads.
+  if (cardfile::isCurrentHostFile(output)) return "it is the card file " + cardFile.fileName;
   std::error_code ignored;
   if (!std::filesystem::exists(output, ignored)) return std::nullopt;
   if (platform::isClaimed(output)) return "it is a card file open in another Everdeck";

@@ -246,7 +246,7 @@ CommandOutcome importFile(const ExchangeRequest& request, const StartupEnvironme
   const std::optional<platform::FileClaim> nameClaim = platform::FileClaim::take(*hostPath);
   const bool exists = cardfile::reopenCardFile();
   if (!nameClaim || (exists && cardfile::claimOpenCardFile() == cardfile::ClaimOutcome::Refused)) {
-    return failure(1, cardFile.fileName + " is open in another Everdeck.");
+    return failure(1, cardfile::heldElsewhereText(cardFile.fileName));
   }
   return importInto(request, *input, *format, std::get<exchange::ImportOptions>(options),
                     exists ? CardFileState::Exists : CardFileState::New);

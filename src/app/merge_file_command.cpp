@@ -90,7 +90,7 @@ CommandOutcome mergeFiles(const std::string& currentName, const std::string& bas
   const auto hostPath = dos::hostPath(cardFile.fileName);
   const std::optional<platform::FileClaim> nameClaim = hostPath ? platform::FileClaim::take(*hostPath) : std::nullopt;
   if (!nameClaim || cardfile::claimOpenCardFile() == cardfile::ClaimOutcome::Refused) {
-    return failure(platform::CannotWrite, cardFile.fileName + " is open in another Everdeck.");
+    return failure(platform::CannotWrite, cardfile::heldElsewhereText(cardFile.fileName));
   }
   if (dos::isReadOnly(cardFile.fileName)) return failure(platform::CannotWrite, cardFile.fileName + " is read-only.");
   if (current.header.empty() || other.header != current.header || (!base.header.empty() && base.header != current.header)) {

@@ -80,6 +80,18 @@ void holdClaim(platform::FileClaim claim) { ownedCardFile.claim = std::move(clai
 
 void letGoOfClaim() { ownedCardFile.claim.reset(); }
 
+bool isCurrentHostFile(const std::filesystem::path& path) {
+  const std::optional<std::filesystem::path> current = dos::hostPath(cardFile.fileName);
+  std::error_code ignored;
+  return current && std::filesystem::equivalent(path, *current, ignored);
+}
+
+bool isCurrentFile(const std::string& name) {
+  if (name == cardFile.fileName) return true;
+  const std::optional<std::filesystem::path> path = dos::hostPath(name);
+  return path && isCurrentHostFile(*path);
+}
+
 void forgetDeletedFile() {
   CardFile& file = ownedCardFile;
   closeCardFile();

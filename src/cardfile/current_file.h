@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -75,6 +76,14 @@ void nameNewCardFile(const std::string& fullName, std::span<const std::uint8_t> 
 void holdClaim(platform::FileClaim claim);
 // The session's claim on the current file ends (a command is done with it).
 void letGoOfClaim();
+
+// True when the host file at `path` is the card file, under any of its
+// names (a link, a second mount of its directory).
+bool isCurrentHostFile(const std::filesystem::path& path);
+// True when the full DOS name `name` names the card file: its own name,
+// or another name of the same host file (a second drive letter over its
+// directory, a link), which would be written over with it.
+bool isCurrentFile(const std::string& name);
 
 // The loaded file is gone from the disk: it is closed, its claim let go (so
 // that any session may make the name again), and no file is loaded. The

@@ -35,6 +35,8 @@ FileClaim claimNewVersion(dos::Handle newVersion) {
   return std::move(*claim);
 }
 
+std::string heldElsewhereText(const std::string& name) { return name + " is open in another Everdeck."; }
+
 bool isHeldByAnotherSession(const std::string& name) {
   const auto hostPath = dos::hostPath(name);
   const std::optional<FileIdentity> file = hostPath ? platform::identityOfPath(*hostPath) : std::nullopt;

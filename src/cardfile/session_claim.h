@@ -30,4 +30,8 @@ platform::FileClaim claimNewVersion(platform::dos::Handle newVersion);
 // any of its names, so that it must not be written over under it.
 bool isHeldByAnotherSession(const std::string& name);
 
+// What every refusal of a file another session holds says:
+// "C:\PHONE.EDK is open in another Everdeck."
+std::string heldElsewhereText(const std::string& name);
+
 }  // namespace cardfile

@@ -80,7 +80,7 @@ void showEntryNotice(const std::string& text) {
 
 void refuseFileOfAnotherSession() {
   cardfile::closeCardFile();
-  showEntryNotice(cardFile.fileName + " is open in another Everdeck.");
+  showEntryNotice(cardfile::heldElsewhereText(cardFile.fileName));
 }
 
 // A name that did not open: true when nothing is there and a file could

@@ -143,19 +143,11 @@ std::optional<std::string> inputPath(const std::string& name) {
   return files::fullFileName(name, files::KeepExtension);
 }
 
-// Also true for another name of the same host file (two drives over one
-// directory).
-bool isCurrentFile(const std::string& path) {
-  if (path == cardFile.fileName) return true;
-  const auto host = dos::hostPath(path);
-  return host && host == dos::hostPath(cardFile.fileName);
-}
-
 // A name the picker gives ("PHONE.EDK") that names the current file,
 // which cannot be the input.
 bool isCurrentFileName(const std::string& name) {
   const std::optional<std::string> path = inputPath(name);
-  return path && isCurrentFile(*path);
+  return path && cardfile::isCurrentFile(*path);
 }
 
 // The name typed on the message row, or picked from the directory when
@@ -281,7 +273,7 @@ bool chooseInput(InputFile& input) {
     refuseInput(NotFoundText);
     return false;
   }
-  if (isCurrentFile(*path)) {
+  if (cardfile::isCurrentFile(*path)) {
     console::showNotice(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, OntoItselfText);
     return false;
   }

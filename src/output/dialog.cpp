@@ -1,7 +1,6 @@
 #include "output/dialog.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -121,16 +120,6 @@ std::optional<std::string> outputPathFor(const std::string& typed, OutputTarget 
   return files::fullFileName(typed, target == OutputTarget::ToTextFile ? ".PRN" : ".EDK");
 }
 
-// Also true for another name of the same host file (a second drive letter
-// over the same directory, a link), which would be written over too.
-bool namesCurrentFile(const std::string& path) {
-  if (path == cardFile.fileName) return true;
-  const auto target = dos::hostPath(path);
-  const auto current = dos::hostPath(cardFile.fileName);
-  std::error_code ignored;
-  return target && current && std::filesystem::equivalent(*target, *current, ignored);
-}
-
 bool confirmOverwrite(const std::string& path) {
   console::blankMessageRow(screen.messageRow);
   console::putText(console::MessageColumn, screen.messageRow, screen.scheme.textFg, screen.scheme.textBg,
@@ -165,14 +154,14 @@ bool askFileName(OutputRequest& request) {
     return false;
   }
   request.outputPath = *outputPath;
-  if (namesCurrentFile(request.outputPath)) {
+  if (cardfile::isCurrentFile(request.outputPath)) {
     console::showNotice(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg,
                         "   Cannot write a file onto itself.              Press any key.   ");
     return false;
   }
   if (cardfile::isHeldByAnotherSession(request.outputPath)) {
     // Written over, the file would change under the session that has it loaded.
-    showNameNotice(request.outputPath + " is open in another Everdeck.");
+    showNameNotice(cardfile::heldElsewhereText(request.outputPath));
     return false;
   }
   return dos::nameStatus(request.outputPath) != dos::NameStatus::Opens || confirmOverwrite(request.outputPath);

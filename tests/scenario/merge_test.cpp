@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <span>
 #include <string>
@@ -410,6 +411,8 @@ TEST(MergeScenario, RefusesTheCurrentFileAndInputsItCannotTake) {
   const Case cases[] = {
       {"cards.edk{Enter}", itself, " F1=help"},    {"c:\\cards.edk{Enter}", itself, " F1=help"},
       {"d:cards.edk{Enter}", itself, " F1=help"},  // drive D: is the same directory
+      {"link.edk{Enter}", itself, " F1=help"},     // a symbolic link to it
+      {"hard.edk{Enter}", itself, " F1=help"},     // a second name of the same file
       {"{Enter}{Enter}", itself, " Esc=quit"},     // picked from the root directory
       {"other.edk{Enter}", notFound, " Esc=quit"}, {"other.prn{Enter}", notFound, " Esc=quit"},
       {"in.txt{Enter}", extension, " Esc=quit"},   {"in{Enter}", extension, " Esc=quit"},
@@ -420,6 +423,8 @@ TEST(MergeScenario, RefusesTheCurrentFileAndInputsItCannotTake) {
     const Bytes old = cardsOf(Name, {{"Adams"}});
     s.writeFile("CARDS.EDK", old);
     s.writeFile("IN.TXT", bytesOf("Cole\r\n"));
+    std::filesystem::create_symlink("CARDS.EDK", s.directory() / "LINK.EDK");
+    std::filesystem::create_hard_link(s.directory() / "CARDS.EDK", s.directory() / "HARD.EDK");
     mergeInto(s, std::string(c.answers) + "x");
     const std::size_t notice = s.host.waits.size() - 2;
     EXPECT_EQ(s.rowAtWait(notice, 0).substr(10, 66), c.notice) << c.answers;
