@@ -6,7 +6,7 @@
 #include "cardfile/owned_file.h"
 #include "cardfile/session_claim.h"
 #include "console/fatal_errors.h"
-#include "platform/dos_replace.h"
+#include "platform/dos/replace.h"
 
 namespace cardfile {
 

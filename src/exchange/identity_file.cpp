@@ -7,7 +7,7 @@
 #include "cardfile/commit.h"
 #include "console/notices.h"
 #include "platform/dos.h"
-#include "platform/dos_replace.h"
+#include "platform/dos/replace.h"
 #include "platform/utility_files.h"
 
 namespace exchange {

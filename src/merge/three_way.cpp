@@ -8,7 +8,7 @@
 
 #include "cardfile/collation.h"
 #include "cardfile/outline.h"
-#include "platform/dos_names.h"
+#include "platform/dos/names.h"
 
 namespace merge {
 

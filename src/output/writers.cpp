@@ -13,7 +13,7 @@
 #include "console/keyboard.h"
 #include "console/notices.h"
 #include "console/screen.h"
-#include "platform/dos_replace.h"
+#include "platform/dos/replace.h"
 #include "search/search.h"
 
 namespace output {

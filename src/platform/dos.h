@@ -6,10 +6,10 @@
 // One header per concern; this one brings them all in.
 #pragma once
 
-#include "platform/dos_drives.h"
-#include "platform/dos_files.h"
-#include "platform/dos_host_paths.h"
-#include "platform/dos_listing.h"
-#include "platform/dos_names.h"
-#include "platform/dos_text.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/files.h"
+#include "platform/dos/host_paths.h"
+#include "platform/dos/listing.h"
+#include "platform/dos/names.h"
+#include "platform/dos/text.h"
 #include "platform/utility_files.h"

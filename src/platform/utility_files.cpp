@@ -15,7 +15,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "platform/dos_internal.h"
+#include "platform/dos/internal.h"
 
 namespace platform::dos {
 

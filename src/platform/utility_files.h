@@ -18,7 +18,7 @@
 
 #include <string>
 
-#include "platform/dos_files.h"
+#include "platform/dos/files.h"
 
 namespace platform::dos {
 
@@ -29,7 +29,7 @@ struct NewUtilityFile {
   std::string name;
 };
 NewUtilityFile createUtilityFile(const std::string& wanted);
-// (createTextUtilityFile in dos_text.h makes one as a text stream.)
+// (createTextUtilityFile in dos/text.h makes one as a text stream.)
 
 // Deletes the utility file under `name` when it is one this run made and
 // still has there; anything else under the name stays. False when nothing

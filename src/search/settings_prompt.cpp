@@ -9,7 +9,7 @@
 #include "console/prompt.h"
 #include "console/screen.h"
 #include "console/screen_area.h"
-#include "platform/dos_names.h"
+#include "platform/dos/names.h"
 #include "search/search.h"
 
 namespace search {

@@ -11,7 +11,7 @@
 #include "console/screen.h"
 #include "files/file_entry.h"
 #include "platform/dos.h"
-#include "platform/dos_replace.h"
+#include "platform/dos/replace.h"
 #include "support/card_files.h"
 #include "support/scenario.h"
 

@@ -19,7 +19,7 @@
 #include "console/fatal_errors.h"
 #include "console/screen.h"
 #include "files/file_entry.h"
-#include "platform/dos_replace.h"
+#include "platform/dos/replace.h"
 #include "support/card_files.h"
 #include "support/child_process.h"
 #include "support/scenario.h"

@@ -18,7 +18,7 @@
 
 #include "app/subcommands.h"
 #include "cardsync/card_sync.h"
-#include "platform/dos_replace.h"
+#include "platform/dos/replace.h"
 #include "platform/file_claim.h"
 #include "support/card_files.h"
 #include "support/child_process.h"

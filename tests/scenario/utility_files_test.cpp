@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_replace.h"
+#include "platform/dos/replace.h"
 #include "support/card_files.h"
 #include "support/child_process.h"
 #include "support/scenario.h"

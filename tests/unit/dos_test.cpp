@@ -1,5 +1,5 @@
 #include "platform/dos.h"
-#include "platform/dos_replace.h"
+#include "platform/dos/replace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// What the files of the DOS layer (src/platform/dos_*.cpp) share among
+// What the files of the DOS layer (src/platform/dos/*.cpp) share among
 // themselves; nothing outside the layer includes this.
 #pragma once
 
@@ -60,7 +60,7 @@ struct DosState {
   // Each drive's current directory as DOS components, upper case.
   std::array<std::vector<std::string>, DriveCount> directory{};
   int drive = 2;
-  std::vector<int> descriptors;  // index handle - FirstHandle (dos_files.cpp); -1 when free
+  std::vector<int> descriptors;  // index handle - FirstHandle (files.cpp); -1 when free
   unsigned temporaryCounter = 0;
   std::vector<UtilityNote> utilityFiles;
   std::vector<RunRecord> runRecords;
@@ -71,7 +71,7 @@ struct DosState {
 
 extern DosState dosState;
 
-// dos_names.cpp
+// names.cpp
 
 bool sameIgnoringCase(const std::string& a, const std::string& b);
 // The pieces of `text` between separators, empty ones included.
@@ -86,7 +86,7 @@ AliasBasis aliasBasis(const std::string& hostName);
 // The alias of a basis with its number: "CONTAC~1.EDK".
 std::string aliasName(const AliasBasis& basis, int number);
 
-// dos_aliases.cpp
+// aliases.cpp
 
 // The entries of a host directory under their DOS names: an entry whose
 // host name is an 8.3 name has it in upper case; every other entry (a long
@@ -102,11 +102,11 @@ std::vector<EntryName> directoryNames(const std::filesystem::path& directory);
 // The host name of the entry under `dosName` (either case), or nothing.
 std::optional<std::string> hostNameOf(const std::filesystem::path& directory, const std::string& dosName);
 
-// dos_drives.cpp
+// drives.cpp
 
 bool mapped(int drive);
 
-// dos_host_paths.cpp
+// host_paths.cpp
 
 // A DOS name taken apart: its drive and the components of its full path,
 // with ".", ".." and repeated separators already applied. ".." is worked out
@@ -128,7 +128,7 @@ bool entryExists(const std::filesystem::path& path);  // links not followed
 bool isRegularFile(const std::filesystem::path& path);
 bool isDirectory(const std::filesystem::path& path);
 
-// dos_files.cpp
+// files.cpp
 
 // open(2), tried again when a signal interrupts it; close-on-exec.
 int openRetrying(const std::filesystem::path& path, int flags, mode_t mode = 0);
@@ -152,13 +152,13 @@ int createOwnUtilityFile(const std::string& wanted, std::string& chosen);
 // name of its own (put in another file's place), or is about to be deleted.
 void forgetUtilityFile(const std::filesystem::path& path);
 
-// dos_text.cpp
+// text.cpp
 
 // A text stream into the pipe of the printer command `command`, which it
 // waits for on close.
 std::unique_ptr<TextStream> pipeTextWriter(int fd, pid_t command);
 
-// dos_printer.cpp
+// printer.cpp
 
 // The printer as a text stream; nullptr when there is none to start.
 std::unique_ptr<TextStream> openPrinter();

@@ -1,4 +1,4 @@
-#include "platform/dos_text.h"
+#include "platform/dos/text.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "platform/dos_internal.h"
+#include "platform/dos/internal.h"
 
 namespace platform::dos {
 

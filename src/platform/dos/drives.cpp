@@ -1,6 +1,6 @@
-#include "platform/dos_drives.h"
+#include "platform/dos/drives.h"
 
-#include "platform/dos_internal.h"
+#include "platform/dos/internal.h"
 
 namespace platform::dos {
 

@@ -1,11 +1,11 @@
-#include "platform/dos_host_paths.h"
+#include "platform/dos/host_paths.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 
-#include "platform/dos_internal.h"
+#include "platform/dos/internal.h"
 
 namespace platform::dos {
 

@@ -1,8 +1,8 @@
-#include "platform/dos_listing.h"
+#include "platform/dos/listing.h"
 
 #include <algorithm>
 
-#include "platform/dos_internal.h"
+#include "platform/dos/internal.h"
 
 namespace platform::dos {
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <set>
 
-#include "platform/dos_internal.h"
+#include "platform/dos/internal.h"
 
 namespace platform::dos {
 

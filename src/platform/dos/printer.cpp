@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "platform/dos_internal.h"
+#include "platform/dos/internal.h"
 
 extern char** environ;
 

@@ -1,9 +1,9 @@
-#include "platform/dos_names.h"
+#include "platform/dos/names.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/dos_internal.h"
+#include "platform/dos/internal.h"
 
 namespace platform::dos {
 
