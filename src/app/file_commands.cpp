@@ -34,7 +34,7 @@ constexpr std::string_view DeleteFileQuestion = "Do you wish to delete the curre
 
 // Asks a yes/no question on the prompt row; Esc counts as no.
 bool confirmed(std::string_view question) {
-  console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, question);
+  console::writeMessage(screen.promptRow, console::Colour::Text, question);
   console::writeKeysLine(console::EscQuitKeys);
   return console::waitForYesNo() == console::Answer::Yes;
 }
@@ -49,7 +49,7 @@ void showNoCards() {
 
 // The number of cards deleted.
 std::int32_t removeTaggedCards() {
-  console::writeMessage(screen.promptRow, screen.scheme.statusFg, screen.scheme.statusBg, DeletingTaggedMessage);
+  console::writeMessage(screen.promptRow, console::Colour::Status, DeletingTaggedMessage);
   const std::int32_t before = cardfile::cardCount();
   cardfile::removeTaggedCards();
   return before - cardfile::cardCount();

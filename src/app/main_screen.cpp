@@ -170,7 +170,7 @@ void writeMainKeysOrNoFileLine() {
   if (cardfile::cardFile.loaded) {
     console::writeKeysLine(" F1=help E=edit S=search PgDn=next card PgUp=previous card Q=quit ");
   } else {
-    console::putText(console::MessageColumn, screen.statusRow, screen.scheme.statusFg, screen.scheme.statusBg,
+    console::putText(console::MessageColumn, screen.statusRow, console::Colour::Status,
                      "No file present.  -  A file must be loaded or created to continue.");
     console::writeKeysLine(" F2=change default directory    F3=load or create a file   Q=quit ");
   }

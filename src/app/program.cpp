@@ -40,10 +40,8 @@ constexpr int TitleInnerRows = 8;
 constexpr int TitleBoxMs = 3000;
 
 void drawTitleBox() {
-  const int fg = screen.scheme.titleFg;
-  const int bg = screen.scheme.titleBg;
   const std::string rule(TitleInnerWidth, '\xCD');
-  putText(TitleLeft, TitleTop, fg, bg, "\xC9" + rule + "\xBB");
+  putText(TitleLeft, TitleTop, console::Colour::Title, "\xC9" + rule + "\xBB");
   const std::array<std::string, TitleInnerRows> inner = {
       std::string(TitleInnerWidth, ' '),
       "            Everdeck            ",
@@ -51,9 +49,9 @@ void drawTitleBox() {
   };
   for (int i = 0; i < TitleInnerRows; ++i) {
     const std::string text = inner[i].empty() ? std::string(TitleInnerWidth, ' ') : inner[i];
-    putText(TitleLeft, TitleTop + 1 + i, fg, bg, "\xBA" + text + "\xBA");
+    putText(TitleLeft, TitleTop + 1 + i, console::Colour::Title, "\xBA" + text + "\xBA");
   }
-  putText(TitleLeft, TitleTop + 1 + TitleInnerRows, fg, bg, "\xC8" + rule + "\xBC");
+  putText(TitleLeft, TitleTop + 1 + TitleInnerRows, console::Colour::Title, "\xC8" + rule + "\xBC");
 }
 
 void startUp(const CommandLine& commandLine) {

@@ -39,20 +39,20 @@ bool copyPrintRow(int row, std::string& line) {
 
 void showNoPrinterNotice() {
   console::writeKeysLine(console::EscQuitKeys);
-  console::showNotice(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, console::NoPrinterNotice);
+  console::showNotice(screen.promptRow, console::Colour::Text, console::NoPrinterNotice);
 }
 
 }  // namespace
 
 void printScreen() {
   if (!dos::printerIsSetUp()) return showNoPrinterNotice();
-  console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg,
+  console::writeMessage(screen.promptRow, console::Colour::Text,
                         "   Turn printer on.                              Press any key.   ");
   console::writeKeysLine(console::EscQuitKeys);
   if (console::waitKey() == console::Key::Esc) return;
   const auto printer = dos::openTextWrite("PRN");
   if (!printer) return showNoPrinterNotice();
-  console::writeMessage(screen.promptRow, screen.scheme.statusFg, screen.scheme.statusBg,
+  console::writeMessage(screen.promptRow, console::Colour::Status,
                         "                          ...Printing...                          ");
   std::string line;
   for (int row = PrintFirstRow; row <= PrintLastRow && copyPrintRow(row, line); ++row) {

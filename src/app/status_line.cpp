@@ -25,15 +25,13 @@ void showFileType() {
     default:
       break;
   }
-  putText(63, screen.statusRow, screen.scheme.statusFg, screen.scheme.statusBg, text);
+  putText(63, screen.statusRow, console::Colour::Status, text);
 }
 
 void showStatusLine(const char* cardLabel) {
-  const int fg = screen.scheme.statusFg;
-  const int bg = screen.scheme.statusBg;
-  putText(10, screen.statusRow, fg, bg, "File:" + std::string(35, ' '));
-  putText(16, screen.statusRow, fg, bg, cardfile::cardFile.fileName);
-  putText(50, screen.statusRow, fg, bg, cardLabel);
+  putText(10, screen.statusRow, console::Colour::Status, "File:" + std::string(35, ' '));
+  putText(16, screen.statusRow, console::Colour::Status, cardfile::cardFile.fileName);
+  putText(50, screen.statusRow, console::Colour::Status, cardLabel);
   showFileType();
 }
 

@@ -20,7 +20,7 @@ void showReadOnlyNotice() {
   console::blankMessageRow(screen.promptRow);
   console::blankMessageRow(screen.messageRow);
   // A long name runs on into the message row, as in the other notices.
-  console::putText(console::MessageColumn, screen.promptRow, screen.scheme.textFg, screen.scheme.textBg,
+  console::putText(console::MessageColumn, screen.promptRow, console::Colour::Text,
                    cardFile.fileName + " is read-only.");
   console::waitKey();
   console::blankMessageRow(screen.promptRow);

@@ -202,7 +202,7 @@ void jumpToPrefix(CardList& list) {
 void drawKeysRow(const CardList& list) {
   std::string text = std::string(ListKeys) + list.prefix;
   text.resize(static_cast<std::size_t>(list.area.window.columns), ' ');
-  platform::putPageText(0, list.area.keysRow, console::attribute(screen.scheme.keysFg, screen.scheme.keysBg), text);
+  platform::putPageText(0, list.area.keysRow, console::attribute(console::Colour::Keys), text);
   platform::setPageCursor(static_cast<int>(ListKeys.size() + list.prefix.size()), list.area.keysRow);
 }
 
@@ -259,8 +259,8 @@ void drawRows(CardList& list) {
                                  ? rowText(number, numberWidth, list.rows->recordAt(cardfile::cardOffset(number)), width)
                                  : std::string(width, ' ');
     platform::putPageText(0, list.area.firstRow + row,
-                          highlighted ? console::attribute(screen.scheme.pickFg, screen.scheme.pickBg)
-                                      : console::attribute(screen.scheme.textFg, screen.scheme.textBg),
+                          highlighted ? console::attribute(console::Colour::Pick)
+                                      : console::attribute(console::Colour::Text),
                           text);
   }
 }

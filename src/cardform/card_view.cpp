@@ -26,7 +26,7 @@ void showLines() {
   int line = 0;
   for (int row = o.firstRow; row <= o.lastRow; ++row) {
     if (o.isDividerRow(row)) continue;
-    console::putText(o.leftColumn, row, screen.scheme.textFg, screen.scheme.textBg,
+    console::putText(o.leftColumn, row, console::Colour::Text,
                      cardfile::storedLine(cardFile.cardBuffer, line, o.lineBytes));
     ++line;
   }
@@ -37,7 +37,7 @@ void showLines() {
 void showTagIndicator() {
   const cardfile::CardOutline& o = cardFile.outline;
   const char* text = cardfile::isTagged(cardfile::cardNumber()) ? "Tagged" : "      ";
-  console::putText(o.leftColumn - MarkOffset, o.firstRow - 1, screen.scheme.statusFg, screen.scheme.statusBg, text);
+  console::putText(o.leftColumn - MarkOffset, o.firstRow - 1, console::Colour::Status, text);
 }
 
 // The mark is taken away only where it still stands: a form drawn anew
@@ -50,7 +50,7 @@ void showChangedMark() {
     const int column = o.leftColumn - MarkOffset;
     const int row = o.lastRow + 1;
     under = console::ScreenArea::ofRow(row, column, column + static_cast<int>(ChangedMark.size()) - 1).save();
-    console::putText(column, row, screen.scheme.statusFg, screen.scheme.statusBg, ChangedMark);
+    console::putText(column, row, console::Colour::Status, ChangedMark);
     return;
   }
   if (under->area().text() == ChangedMark) under->restore();
@@ -58,10 +58,8 @@ void showChangedMark() {
 }
 
 void showCardNumber() {
-  const int fg = screen.scheme.statusFg;
-  const int bg = screen.scheme.statusBg;
-  console::putText(56, screen.statusRow, fg, bg, "       ");
-  console::putText(56, screen.statusRow, fg, bg, std::to_string(cardfile::cardNumber()));
+  console::putText(56, screen.statusRow, console::Colour::Status, "       ");
+  console::putText(56, screen.statusRow, console::Colour::Status, std::to_string(cardfile::cardNumber()));
 }
 
 void showCard() {

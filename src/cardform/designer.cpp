@@ -60,13 +60,13 @@ Design moveFormToDesignPosition() {
 }
 
 void writeRowZero(const char* text) {
-  console::writeMessage(0, screen.scheme.textFg, screen.scheme.textBg, text);
+  console::writeMessage(0, console::Colour::Text, text);
 }
 
 // The file type question; false when the user gave up.
 bool chooseFileType(Design& design) {
   writeRowZero("File type:   S-Subject   M-Modified Subject   N-Name   B-Basic  ");
-  putText(console::MessageColumn, 24, screen.scheme.keysFg, screen.scheme.keysBg, console::HelpEscQuitKeys);
+  putText(console::MessageColumn, 24, console::Colour::Keys, console::HelpEscQuitKeys);
   console::blankMessageRow(1);
   for (;;) {
     switch (console::waitKey()) {
@@ -102,15 +102,15 @@ bool chooseFileType(Design& design) {
 }
 
 void frameCell(int column, int row, char c) {
-  putText(column, row, screen.scheme.frameFg, screen.scheme.frameBg, std::string(1, c));
+  putText(column, row, console::Colour::Frame, std::string(1, c));
 }
 
 void drawDividerRow(const Design& d, int row) { cardform::drawDividerRow(TextLeft, d.right, row); }
 
 void drawPlainRow(const Design& d, int row) {
   frameCell(FrameLeft, row, '\xBA');
-  putText(LabelLeft, row, screen.scheme.frameFg, screen.scheme.labelBg, std::string(13, ' '));
-  putText(SeparatorColumn, row, screen.scheme.frameFg, screen.scheme.textBg,
+  putText(LabelLeft, row, console::Colour::Label, std::string(13, ' '));
+  putText(SeparatorColumn, row, console::Colour::Rule,
           "\xB3" + std::string(d.right - TextLeft + 1, ' '));
   frameCell(d.right + 1, row, '\xBA');
 }
@@ -132,7 +132,7 @@ void removeDivider(Design& d, int row) {
 void shrinkWidth(Design& d) {
   if (d.right == TextLeft) return;
   for (int row = TopBorderRow; row <= d.lastRow + 1; ++row) {
-    putText(d.right + 1, row, screen.scheme.textFg, screen.scheme.textBg, " ");
+    putText(d.right + 1, row, console::Colour::Text, " ");
   }
   frameCell(d.right, TopBorderRow, '\xBB');
   frameCell(d.right, d.lastRow + 1, '\xBC');
@@ -152,9 +152,9 @@ void expandWidth(Design& d) {
   frameCell(d.right, d.lastRow + 1, '\xCD');
   for (int row = FirstRow; row <= d.lastRow; ++row) {
     if (d.divider[row]) {
-      putText(d.right, row, screen.scheme.frameFg, screen.scheme.textBg, "\xC4");
+      putText(d.right, row, console::Colour::Rule, "\xC4");
     } else {
-      putText(d.right, row, screen.scheme.textFg, screen.scheme.textBg, " ");
+      putText(d.right, row, console::Colour::Text, " ");
     }
   }
 }
@@ -216,7 +216,7 @@ void setUpLabelEditing(Design& d) {
 console::KeyCode editLabel(const Design& d) {
   const int row = console::getCursor().row;
   const console::PromptField label{row, LabelLeft, LabelRight,
-                                   console::attribute(screen.scheme.frameFg, screen.scheme.labelBg)};
+                                   console::attribute(console::Colour::Label)};
   return console::promptUntilCommandKey(label, console::HelpTopic::Outline, d.divider[row]);
 }
 

@@ -20,14 +20,14 @@ constexpr char Separator = '\xB3';
 constexpr char Divider = '\xC4';
 
 void frameText(int column, int row, const std::string& text) {
-  putText(column, row, screen.scheme.frameFg, screen.scheme.frameBg, text);
+  putText(column, row, console::Colour::Frame, text);
 }
 
 void drawSideBorders(const cardfile::CardOutline& o) {
   for (int row = o.firstRow; row <= o.lastRow; ++row) {
     frameText(o.leftColumn - 15, row, std::string(1, Vertical));
     frameText(o.rightColumn + 1, row, std::string(1, Vertical));
-    putText(o.leftColumn - 1, row, screen.scheme.frameFg, screen.scheme.textBg, std::string(1, Separator));
+    putText(o.leftColumn - 1, row, console::Colour::Rule, std::string(1, Separator));
   }
 }
 
@@ -39,7 +39,7 @@ void drawLabel(const cardfile::CardOutline& o, int row, std::span<const std::uin
     label.assign(reinterpret_cast<const char*>(labels.data() + slot), cardfile::LabelWidth);
     label = label.c_str();  // a label ends at its NUL
   }
-  putText(o.leftColumn - LabelOffset, row, screen.scheme.frameFg, screen.scheme.labelBg, label);
+  putText(o.leftColumn - LabelOffset, row, console::Colour::Label, label);
 }
 
 }  // namespace
@@ -63,9 +63,9 @@ void drawBottomBorder(int leftColumn, int rightColumn, int row) {
 
 void drawDividerRow(int leftColumn, int rightColumn, int row) {
   frameText(leftColumn - 15, row, "\xC7");
-  putText(leftColumn - 14, row, screen.scheme.frameFg, screen.scheme.labelBg,
+  putText(leftColumn - 14, row, console::Colour::Label,
           std::string(cardfile::LabelWidth, Divider));
-  putText(leftColumn - 1, row, screen.scheme.frameFg, screen.scheme.textBg,
+  putText(leftColumn - 1, row, console::Colour::Rule,
           "\xC5" + std::string(rightColumn - leftColumn + 1, Divider));
   frameText(rightColumn + 1, row, "\xB6");
 }

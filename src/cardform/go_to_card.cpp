@@ -31,7 +31,7 @@ void showNumberedCard(std::int32_t number) {
 void goToCard() {
   const console::CursorPosition cursor = console::getCursor();
   console::writeKeysLine(console::EscQuitKeys);
-  console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, GoToCardPrompt);
+  console::writeMessage(screen.promptRow, console::Colour::Text, GoToCardPrompt);
   const console::KeyCode key = console::promptInField(fieldToCardEdge(screen.promptRow, CardNumberColumn),
                                                            console::HelpTopic::None);
   // The entry counts in 32 bits, as a signed number.

@@ -24,7 +24,7 @@ std::optional<long> askLineNumber(int firstColumn, console::HelpTopic helpTopic)
 void writePromptText(std::string_view text) {
   std::string row(text);
   row.resize(std::max<std::size_t>(row.size(), console::MessageWidth), ' ');
-  console::putText(console::MessageColumn, screen.messageRow, screen.scheme.textFg, screen.scheme.textBg, row);
+  console::putText(console::MessageColumn, screen.messageRow, console::Colour::Text, row);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ constexpr std::string_view DeletingMessage = "                         ...Deleti
 constexpr std::string_view SaveQuestion = "The card has changed. Save it (Y/N)?";
 
 void showProgress(std::string_view message) {
-  console::writeMessage(screen.promptRow, screen.scheme.statusFg, screen.scheme.statusBg, message);
+  console::writeMessage(screen.promptRow, console::Colour::Status, message);
 }
 
 // The card on the form, row by row through the sub-sections: each row's
@@ -106,7 +106,7 @@ SaveAnswer askToSaveChangedCard() {
                                  console::MessageColumn + console::MessageWidth - 1)
           .save();
   console::hideCursor();
-  console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, SaveQuestion);
+  console::writeMessage(screen.promptRow, console::Colour::Text, SaveQuestion);
   console::writeKeysLine(console::EscQuitKeys);
   const console::Answer answer = console::waitForYesNo();
   console::blankMessageRow(screen.promptRow);

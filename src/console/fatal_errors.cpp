@@ -59,7 +59,7 @@ void fatalError(FatalCode code) {
   blankMessageRow(screen.statusRow);
   writeKeysLine(EscQuitKeys);
   if (!error.message.empty()) {
-    putText(MessageColumn, screen.promptRow, screen.scheme.errorFg, screen.scheme.errorBg, error.message);
+    putText(MessageColumn, screen.promptRow, Colour::Error, error.message);
   }
   waitKey();
   leaveProgram(error.exitStatus, std::string(error.summary));

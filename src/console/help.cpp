@@ -52,7 +52,7 @@ std::string_view pagingMark(std::size_t page, std::size_t pageCount) {
 }
 
 void drawBoxLine(int line, std::string_view cells) {
-  putText(BoxColumn, BoxTop + line, screen.scheme.helpFg, screen.scheme.helpBg, cells);
+  putText(BoxColumn, BoxTop + line, Colour::Help, cells);
 }
 
 // Draws the page with its paging mark and waits for a key.

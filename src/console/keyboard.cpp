@@ -39,7 +39,7 @@ bool isAnswerKey(KeyCode key) {
 std::optional<KeyCode> keyOfKeysRowClick(const platform::MouseEvent& mouse) {
   const bool click = mouse.action == platform::MouseAction::Click || mouse.action == platform::MouseAction::DoubleClick;
   if (platform::windowPage.open || !click || mouse.row != screen.keysRow) return std::nullopt;
-  if (platform::attributeAt(mouse.column, mouse.row) != attribute(screen.scheme.keysFg, screen.scheme.keysBg)) {
+  if (platform::attributeAt(mouse.column, mouse.row) != attribute(Colour::Keys)) {
     return std::nullopt;
   }
   return keyOfItemAt(ScreenArea::ofRow(mouse.row, 0, platform::ScreenColumns - 1).text(), mouse.column);

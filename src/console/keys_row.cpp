@@ -5,7 +5,7 @@
 namespace console {
 
 void writeKeysLine(std::string_view text) {
-  putText(MessageColumn, screen.keysRow, screen.scheme.keysFg, screen.scheme.keysBg, text);
+  putText(MessageColumn, screen.keysRow, Colour::Keys, text);
 }
 
 }  // namespace console

@@ -6,8 +6,8 @@
 
 namespace console {
 
-void showNotice(int row, int foreground, int background, std::string_view text) {
-  writeMessage(row, foreground, background, text);
+void showNotice(int row, Colour role, std::string_view text) {
+  writeMessage(row, role, text);
   waitKey();
 }
 
@@ -24,9 +24,9 @@ void showDoneNotice() {
   notice.showable = true;
   if (notice.text.empty()) return;
   const std::string_view text = notice.text;
-  writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, text.substr(0, MessageWidth));
+  writeMessage(screen.promptRow, Colour::Text, text.substr(0, MessageWidth));
   if (text.size() > MessageWidth) {
-    writeMessage(screen.messageRow, screen.scheme.textFg, screen.scheme.textBg, text.substr(MessageWidth));
+    writeMessage(screen.messageRow, Colour::Text, text.substr(MessageWidth));
   }
   notice.shown = true;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/screen.h"
+
 namespace console {
 
 // The notice when no printer command is set up (and lpr is not there).
@@ -13,7 +15,7 @@ constexpr std::string_view NoPrinterNotice =
     "   No printer is set up (EVERDECK_PRINTER).      Press any key.   ";
 
 // Shows a notice that ends in "Press any key." and swallows the next key.
-void showNotice(int row, int foreground, int background, std::string_view text);
+void showNotice(int row, Colour role, std::string_view text);
 
 // A notice that work is done ("Card saved.", "12 cards deleted."): it waits
 // for no key. The main screen and the card editor show it on the prompt

@@ -1,5 +1,6 @@
 #include "console/screen.h"
 
+#include <iterator>
 #include <string>
 
 #include "platform/host.h"
@@ -21,6 +22,41 @@ void putText(int column, int row, int foreground, int background, std::string_vi
     platform::video.memory[offset + 1] = attr;
     offset += 2;
   }
+}
+
+namespace {
+
+struct RoleColours {
+  std::uint8_t ColourScheme::*foreground;
+  std::uint8_t ColourScheme::*background;
+};
+
+// In the order of Colour.
+constexpr RoleColours Roles[] = {
+    {&ColourScheme::titleFg, &ColourScheme::titleBg},   {&ColourScheme::textFg, &ColourScheme::textBg},
+    {&ColourScheme::helpFg, &ColourScheme::helpBg},     {&ColourScheme::frameFg, &ColourScheme::frameBg},
+    {&ColourScheme::frameFg, &ColourScheme::labelBg},   {&ColourScheme::frameFg, &ColourScheme::textBg},
+    {&ColourScheme::keysFg, &ColourScheme::keysBg},     {&ColourScheme::foundFg, &ColourScheme::foundBg},
+    {&ColourScheme::statusFg, &ColourScheme::statusBg}, {&ColourScheme::errorFg, &ColourScheme::errorBg},
+    {&ColourScheme::pickFg, &ColourScheme::pickBg},
+};
+static_assert(std::size(Roles) == static_cast<std::size_t>(Colour::Pick) + 1);
+
+}  // namespace
+
+ColourPair coloursOf(Colour role) {
+  const RoleColours& colours = Roles[static_cast<std::size_t>(role)];
+  return {screen.scheme.*colours.foreground, screen.scheme.*colours.background};
+}
+
+std::uint8_t attribute(Colour role) {
+  const ColourPair pair = coloursOf(role);
+  return attribute(pair.foreground, pair.background);
+}
+
+void putText(int column, int row, Colour role, std::string_view text) {
+  const ColourPair pair = coloursOf(role);
+  putText(column, row, pair.foreground, pair.background, text);
 }
 
 void paintAttributes(int column, int row, int length, std::uint8_t attribute) {
@@ -66,7 +102,7 @@ void selectGreyScheme() { loadSetKeepingTitle(GreySet); }
 void selectColourScheme() { loadSetKeepingTitle(ColourSet); }
 
 void recomputeTextAttribute() {
-  screen.textAttribute = attribute(screen.scheme.textFg, screen.scheme.textBg);
+  screen.textAttribute = attribute(Colour::Text);
 }
 
 void placeMessageRows(int firstRow, int lastRow) {
@@ -76,14 +112,14 @@ void placeMessageRows(int firstRow, int lastRow) {
   screen.keysRow = screen.statusRow + 1;
 }
 
-void writeMessage(int row, int foreground, int background, std::string_view text) {
+void writeMessage(int row, Colour role, std::string_view text) {
   std::string padded(text.substr(0, MessageWidth));
   padded.resize(MessageWidth, ' ');
-  putText(MessageColumn, row, foreground, background, padded);
+  putText(MessageColumn, row, role, padded);
 }
 
 void blankMessageRow(int row) {
-  writeMessage(row, screen.scheme.textFg, screen.scheme.textBg, "");
+  writeMessage(row, Colour::Text, "");
 }
 
 }  // namespace console

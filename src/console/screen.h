@@ -40,9 +40,34 @@ constexpr std::uint8_t attribute(int foreground, int background) {
   return static_cast<std::uint8_t>(background * 16 + (foreground & 15));
 }
 
+// The colour roles: each is a foreground and a background of the scheme in
+// use, so that a change of scheme (Alt-M) recolours every role at once.
+enum class Colour {
+  Title,   // the title box
+  Text,    // the card text, prompts, questions and notices
+  Help,    // the help box
+  Frame,   // the card form's border
+  Label,   // the labels beside the card text
+  Rule,    // the separator and the dividers across the card text
+  Keys,    // the keys row
+  Found,   // a search hit, the line chooser's bar
+  Status,  // the status row, marks and progress messages
+  Error,   // the fatal-error box
+  Pick,    // the picker's and the list's bar
+};
+
+struct ColourPair {
+  int foreground;
+  int background;
+};
+
+ColourPair coloursOf(Colour role);
+std::uint8_t attribute(Colour role);
+
 // Writes text from (column, row) on; past column 79 it runs on at column 0
 // of the next row. Stops at the end of the screen.
 void putText(int column, int row, int foreground, int background, std::string_view text);
+void putText(int column, int row, Colour role, std::string_view text);
 // Gives `length` cells from (column, row) on a new attribute; their
 // characters stay.
 void paintAttributes(int column, int row, int length, std::uint8_t attribute);
@@ -68,7 +93,7 @@ void placeMessageRows(int firstRow, int lastRow);
 // Every full-width message is 66 characters at column 10.
 constexpr int MessageColumn = 10;
 constexpr int MessageWidth = 66;
-void writeMessage(int row, int foreground, int background, std::string_view text);
+void writeMessage(int row, Colour role, std::string_view text);
 void blankMessageRow(int row);  // 66 blanks in the text colours
 
 }  // namespace console

@@ -44,8 +44,7 @@ constexpr int NameReadEnd = 75;
 // Asks on the prompt row until a name is typed or picked; nothing on Esc.
 std::optional<std::string> askForName() {
   for (;;) {
-    console::writeMessage(console::screen.promptRow, console::screen.scheme.textFg,
-                          console::screen.scheme.textBg, "Enter file name:");
+    console::writeMessage(console::screen.promptRow, console::Colour::Text, "Enter file name:");
     console::blankMessageRow(console::screen.messageRow);
     const console::PromptField field = cardform::fieldToCardEdge(console::screen.promptRow, NameColumn);
     if (console::promptInField(field, console::HelpTopic::FileName) == console::Key::Esc) return std::nullopt;
@@ -71,8 +70,7 @@ void showEntryNotice(const std::string& text) {
   console::hideCursor();
   console::blankMessageRow(console::screen.promptRow);
   console::blankMessageRow(console::screen.messageRow);
-  console::putText(console::MessageColumn, console::screen.promptRow, console::screen.scheme.textFg,
-                   console::screen.scheme.textBg, text);
+  console::putText(console::MessageColumn, console::screen.promptRow, console::Colour::Text, text);
   console::writeKeysLine(console::EscQuitKeys);
   console::waitKey();
   console::writeKeysLine(console::HelpEscQuitKeys);
@@ -104,8 +102,7 @@ bool mayBeCreated() {
 console::Answer askToCreate() {
   console::hideCursor();
   console::blankMessageRow(console::screen.messageRow);
-  console::putText(console::MessageColumn, console::screen.messageRow, console::screen.scheme.textFg,
-                   console::screen.scheme.textBg,
+  console::putText(console::MessageColumn, console::screen.messageRow, console::Colour::Text,
                    cardFile.fileName + " does not exist. Create a new file (Y/N)?");
   console::writeKeysLine(console::EscQuitKeys);
   return console::waitForYesNo();

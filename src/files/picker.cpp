@@ -35,7 +35,7 @@ struct NameList {
 };
 
 [[noreturn]] void directoryUnreadable() {
-  console::showNotice(screen.promptRow, screen.scheme.errorFg, screen.scheme.errorBg,
+  console::showNotice(screen.promptRow, console::Colour::Error,
                       "Cannot find directory: Aborting program!            Press any key.");
   console::leaveProgram(platform::CannotRead, "Cannot find directory");
 }
@@ -83,7 +83,7 @@ void showPage(const NameList& list, std::size_t selection) {
     console::putText(FirstEntryColumn + EntryStride * static_cast<int>(i - first), row, 7, 0, list.entries[i]);
   }
   const int column = FirstEntryColumn + EntryStride * static_cast<int>(selection - first);
-  console::paintAttributes(column, row, EntryWidth, console::attribute(screen.scheme.pickFg, screen.scheme.pickBg));
+  console::paintAttributes(column, row, EntryWidth, console::attribute(console::Colour::Pick));
 }
 
 std::string chosenName(const NameList& list, std::size_t selection) {
@@ -108,13 +108,13 @@ console::KeyCode pickFile(std::string& name, PickedFiles files, NameTest notPres
   if (!dos::currentDirectory()) directoryUnreadable();
   const NameList list = readNameList(files);
   if (list.entries.empty()) {
-    console::showNotice(screen.promptRow, screen.scheme.statusFg, screen.scheme.statusBg,
+    console::showNotice(screen.promptRow, console::Colour::Status,
                         files == PickedFiles::CardAndTextFiles ? "No EDK or PRN files found in current directory!     Press any key."
                                          : "No EDK files found in current directory!            Press any key.");
     cardfile::reopenCardFile();
     return Key::Esc;
   }
-  console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg,
+  console::writeMessage(screen.promptRow, console::Colour::Text,
                         "    file:     Select a file with the \x1B and \x1A keys and press Enter.");
   std::size_t selection = firstSelection(list, notPreselected);
   writeGroupTag(list, selection);
@@ -173,13 +173,13 @@ void changeDirectory() {
   console::blankMessageRow(screen.messageRow);
   const std::optional<std::string> current = dos::currentDirectory();
   if (!current) directoryUnreadable();
-  console::writeMessage(screen.keysRow, screen.scheme.keysFg, screen.scheme.keysBg, directoryKeysLine(*current));
+  console::writeMessage(screen.keysRow, console::Colour::Keys, directoryKeysLine(*current));
   const console::PromptField field{screen.messageRow, DirectoryFieldColumn, cardfile::cardFile.outline.rightColumn,
-                                   console::attribute(screen.scheme.textFg, screen.scheme.textBg)};
-  console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, "Current directory path:");
-  console::putText(34, screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, *current);
+                                   console::attribute(console::Colour::Text)};
+  console::writeMessage(screen.promptRow, console::Colour::Text, "Current directory path:");
+  console::putText(34, screen.promptRow, console::Colour::Text, *current);
   for (;;) {
-    console::writeMessage(screen.messageRow, screen.scheme.textFg, screen.scheme.textBg, "New directory path:");
+    console::writeMessage(screen.messageRow, console::Colour::Text, "New directory path:");
     if (console::promptInField(field, console::HelpTopic::Main) != Key::Enter) break;
     const std::string typed = console::readFieldWithoutBlanks(screen.messageRow, DirectoryFieldColumn, 75);
     if (typed.empty()) break;
@@ -188,7 +188,7 @@ void changeDirectory() {
       selectNamedDrive(*path);
       break;
     }
-    console::showNotice(screen.messageRow, screen.scheme.textFg, screen.scheme.textBg,
+    console::showNotice(screen.messageRow, console::Colour::Text,
                         "Directory not found.                                Press any key.");
   }
 }

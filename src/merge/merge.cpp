@@ -121,11 +121,11 @@ dos::Handle createBesideCurrentFile(const char* wanted, std::string& name) {
 enum class Outcome { Done, Stopped, AlignmentError };
 
 void showText(int row, std::string_view text) {
-  console::writeMessage(row, screen.scheme.textFg, screen.scheme.textBg, text);
+  console::writeMessage(row, console::Colour::Text, text);
 }
 
 void showProgress(int row, std::string_view text) {
-  console::writeMessage(row, screen.scheme.statusFg, screen.scheme.statusBg, text);
+  console::writeMessage(row, console::Colour::Status, text);
 }
 
 bool isBasicFile() {
@@ -170,7 +170,7 @@ std::optional<std::string> askInputName() {
 
 void refuseInput(std::string_view notice) {
   console::writeKeysLine(console::EscQuitKeys);
-  console::showNotice(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, notice);
+  console::showNotice(screen.promptRow, console::Colour::Text, notice);
 }
 
 bool openInput(InputFile& input) {
@@ -274,7 +274,7 @@ bool chooseInput(InputFile& input) {
     return false;
   }
   if (cardfile::isCurrentFile(*path)) {
-    console::showNotice(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, OntoItselfText);
+    console::showNotice(screen.promptRow, console::Colour::Text, OntoItselfText);
     return false;
   }
   input.path = *path;
@@ -364,7 +364,7 @@ struct Copied {
 Copied copyInput(InputFile& input, UtilityNames& names) {
   console::writeKeysLine(console::EscQuitKeys);
   showProgress(screen.promptRow, MergingInputText);
-  console::putText(InputPathColumn, screen.promptRow, screen.scheme.statusFg, screen.scheme.statusBg,
+  console::putText(InputPathColumn, screen.promptRow, console::Colour::Status,
                    std::string_view(input.path).substr(0, platform::ScreenColumns - InputPathColumn));
   showProgress(screen.messageRow, CopyingText);
   MergeBuffer copy = startCopy(names);

@@ -44,7 +44,7 @@ constexpr int PageLinesLastColumn = 64;
 constexpr int MarkOffset = 19;   // the "Out" marks stand this far left of the text
 
 void writeText(int row, std::string_view text) {
-  console::writeMessage(row, screen.scheme.textFg, screen.scheme.textBg, text);
+  console::writeMessage(row, console::Colour::Text, text);
 }
 
 void ask(std::string_view question) { writeText(screen.promptRow, question); }
@@ -108,7 +108,7 @@ bool chooseTarget(OutputRequest& request) {
 std::unique_ptr<dos::TextStream> openPrinter() {
   auto printer = dos::openTextWrite("PRN");
   if (!printer) {
-    console::showNotice(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg,
+    console::showNotice(screen.promptRow, console::Colour::Text,
                         console::NoPrinterNotice);
   }
   return printer;
@@ -122,7 +122,7 @@ std::optional<std::string> outputPathFor(const std::string& typed, OutputTarget 
 
 bool confirmOverwrite(const std::string& path) {
   console::blankMessageRow(screen.messageRow);
-  console::putText(console::MessageColumn, screen.messageRow, screen.scheme.textFg, screen.scheme.textBg,
+  console::putText(console::MessageColumn, screen.messageRow, console::Colour::Text,
                    path + " already exists. Overwrite the file (Y/N)?");
   if (console::waitForYesNo() != console::Answer::Yes) return false;
   console::blankMessageRow(screen.messageRow);
@@ -134,7 +134,7 @@ bool confirmOverwrite(const std::string& path) {
 void showNameNotice(const std::string& text) {
   console::blankMessageRow(screen.promptRow);
   console::blankMessageRow(screen.messageRow);
-  console::putText(console::MessageColumn, screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, text);
+  console::putText(console::MessageColumn, screen.promptRow, console::Colour::Text, text);
   console::waitKey();
 }
 
@@ -155,7 +155,7 @@ bool askFileName(OutputRequest& request) {
   }
   request.outputPath = *outputPath;
   if (cardfile::isCurrentFile(request.outputPath)) {
-    console::showNotice(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg,
+    console::showNotice(screen.promptRow, console::Colour::Text,
                         "   Cannot write a file onto itself.              Press any key.   ");
     return false;
   }
@@ -199,14 +199,14 @@ void colourTextRow(int row, std::uint8_t attribute) {
 }
 
 void showBar(int row) {
-  colourTextRow(row, console::attribute(screen.scheme.foundFg, screen.scheme.foundBg));
+  colourTextRow(row, console::attribute(console::Colour::Found));
 }
 void removeBar(int row) {
-  colourTextRow(row, console::attribute(screen.scheme.textFg, screen.scheme.textBg));
+  colourTextRow(row, console::attribute(console::Colour::Text));
 }
 
 void writeMark(int row, bool marked) {
-  console::putText(cardFile.outline.leftColumn - MarkOffset, row, screen.scheme.textFg, screen.scheme.textBg,
+  console::putText(cardFile.outline.leftColumn - MarkOffset, row, console::Colour::Text,
                    marked ? "Out" : "   ");
 }
 
@@ -265,7 +265,7 @@ bool askReordering(OutputRequest& request) {
   request.reorder = answer == console::Answer::Yes;
   if (!request.reorder) return true;
   ask("Enter 0 to end the re-ordering data. No line number can exceed   .");
-  console::putText(LineCountColumn, screen.promptRow, screen.scheme.textFg, screen.scheme.textBg,
+  console::putText(LineCountColumn, screen.promptRow, console::Colour::Text,
                    std::to_string(cardFile.outline.lineCount));
   const bool ended = readLinePairs(request.lineMap);
   console::blankMessageRow(screen.messageRow);
@@ -341,7 +341,7 @@ bool askPrinterSetUp(OutputRequest& request) {
   request.linesPerPage = linesPerPageAnswer();
   ask("   Turn printer on.                              Press any key.   ");
   if (console::waitKey() == Key::Esc) return false;
-  console::writeMessage(screen.promptRow, screen.scheme.statusFg, screen.scheme.statusBg,
+  console::writeMessage(screen.promptRow, console::Colour::Status,
                         "                          ...Printing...                          ");
   return true;
 }

@@ -293,7 +293,7 @@ bool writeAllCards(Target& target) {
 bool reportNothingFound() {
   const search::SearchSettings& settings = search::searchSettings;
   if (settings.matchWidth == 0) return false;
-  console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg,
+  console::writeMessage(screen.promptRow, console::Colour::Text,
                         settings.taggedOnly
                             ? "   Tagged card not found!                       Press any key.    "
                             : search::StringNotFoundNotice);
@@ -315,11 +315,9 @@ bool writeFoundCards(Target& target) {
 }
 
 void showWritingToFile(const std::string& path) {
-  const int fg = screen.scheme.statusFg;
-  const int bg = screen.scheme.statusBg;
-  console::writeMessage(screen.promptRow, fg, bg, "");
-  console::putText(console::MessageColumn, screen.promptRow, fg, bg, "Writing output to file: ");
-  console::putText(PathColumn, screen.promptRow, fg, bg, path);
+  console::writeMessage(screen.promptRow, console::Colour::Status, "");
+  console::putText(console::MessageColumn, screen.promptRow, console::Colour::Status, "Writing output to file: ");
+  console::putText(PathColumn, screen.promptRow, console::Colour::Status, path);
 }
 
 }  // namespace
@@ -328,7 +326,7 @@ OutputResult writeOutput(const OutputRequest& request, std::unique_ptr<dos::Text
   const bool toFile = request.target != OutputTarget::ToPrinter;
   Target target(request, std::move(printer));
   if (!target.open()) {
-    console::showNotice(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg,
+    console::showNotice(screen.promptRow, console::Colour::Text,
                         "   Cannot create output file!                    Press any key.   ");
     return {OutputOutcome::NotCreated};
   }

@@ -155,12 +155,12 @@ CommandStart rememberStart() {
 }
 
 void showProgress(std::string_view message) {
-  console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, message);
+  console::writeMessage(screen.promptRow, console::Colour::Text, message);
 }
 
 void reportNothingFound() {
   console::blankMessageRow(screen.messageRow);
-  console::showNotice(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg,
+  console::showNotice(screen.promptRow, console::Colour::Text,
                       searchSettings.taggedOnly ? NoTaggedCardsNotice : StringNotFoundNotice);
 }
 
@@ -185,7 +185,7 @@ int rowOfLine(int line) {
 void highlightMatch(const Match& match) {
   console::showSearchHighlight(cardFile.outline.leftColumn + match.column, rowOfLine(match.line),
                                searchSettings.matchWidth,
-                               console::attribute(screen.scheme.foundFg, screen.scheme.foundBg));
+                               console::attribute(console::Colour::Found));
 }
 
 // From the main screen a remembered "+" shows the card of a repeat search

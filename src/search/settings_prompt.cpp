@@ -32,7 +32,7 @@ constexpr std::string_view ChooserPrompt =
     "Select search line with \x18 and \x19 keys and then press Enter.        ";
 
 void writeText(int column, int row, std::string_view text) {
-  console::putText(column, row, screen.scheme.textFg, screen.scheme.textBg, text);
+  console::putText(column, row, console::Colour::Text, text);
 }
 
 // The compared form of the search text; a new text always starts on line 0.
@@ -47,7 +47,7 @@ void rebuildMatchText() {
 // blanks included; text right of the cursor does not count.
 PromptResult askFindText(console::HelpTopic helpTopic) {
   SearchSettings& s = searchSettings;
-  console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, FindPrompt);
+  console::writeMessage(screen.promptRow, console::Colour::Text, FindPrompt);
   writeText(FindColumn, screen.promptRow, s.findText);
   console::writeKeysLine(console::HelpEscQuitKeys);
   const console::PromptField field{screen.promptRow, FindColumn, FindLastColumn};
@@ -138,10 +138,10 @@ void followLoadedFile() {
 PromptResult chooseLine() {
   SearchSettings& s = searchSettings;
   followLoadedFile();
-  const std::uint8_t barAttribute = console::attribute(screen.scheme.foundFg, screen.scheme.foundBg);
-  const std::uint8_t textAttribute = console::attribute(screen.scheme.textFg, screen.scheme.textBg);
+  const std::uint8_t barAttribute = console::attribute(console::Colour::Found);
+  const std::uint8_t textAttribute = console::attribute(console::Colour::Text);
   console::hideCursor();
-  console::writeMessage(screen.promptRow, screen.scheme.textFg, screen.scheme.textBg, ChooserPrompt);
+  console::writeMessage(screen.promptRow, console::Colour::Text, ChooserPrompt);
   console::blankMessageRow(screen.messageRow);
   for (;;) {
     paintChooserBar(barAttribute);
