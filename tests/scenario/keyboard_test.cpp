@@ -126,7 +126,9 @@ TEST(Mouse, WheelPagesAndTheKeyHelpLineTakesClicks) {
     s.writeFile("CARDS.EDK", threeCards());
     s.run({"cards"}, c.keys);
     EXPECT_EQ(s.exited(), c.exits);
-    if (!c.exits) EXPECT_EQ(support::shownFirstLine(s), support::padded(c.shown, 50));
+    if (!c.exits) {
+      EXPECT_EQ(support::shownFirstLine(s), support::padded(c.shown, 50));
+    }
   }
   Scenario saving;
   saving.writeFile("CARDS.EDK", threeCards());
