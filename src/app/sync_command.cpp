@@ -37,7 +37,7 @@ class NoCards final : public exchange::NewCards {
   void firstLine(std::size_t, std::uint8_t*) const override {}
 };
 
-CommandOutcome openElsewhere() { return failure(1, cardFile.fileName + " is open in another Everdeck."); }
+CommandOutcome openElsewhere() { return failure(1, cardfile::heldElsewhereText(cardFile.fileName)); }
 
 // The card file, opened and claimed as a session claims it, unless it is
 // read-only; a name with nothing under it is left to makeCardFile. What

@@ -22,14 +22,10 @@ constexpr std::string_view CardTag = "card";
 constexpr std::size_t CardFields = 11;
 constexpr std::size_t DirectoryFields = 4;
 
-std::string companionName(const std::string& cardFileName, const char* extension) {
-  dos::PathParts parts = dos::splitPath(cardFileName);
-  parts.extension = extension;
-  return dos::joinPath(parts);
-}
-
 // The name the identity file's utility file asks for.
-std::string identityUtilityFileName(const std::string& cardFileName) { return companionName(cardFileName, ".U$$"); }
+std::string identityUtilityFileName(const std::string& cardFileName) {
+  return dos::withExtension(cardFileName, ".U$$");
+}
 
 bool needsEscape(unsigned char c) { return c < 0x20 || c == 0x7F || c == '%'; }
 
@@ -159,7 +155,7 @@ void writeOrFail(dos::Handle handle, std::string_view text) {
 
 }  // namespace
 
-std::string identityFileName(const std::string& cardFileName) { return companionName(cardFileName, ".UID"); }
+std::string identityFileName(const std::string& cardFileName) { return dos::withExtension(cardFileName, ".UID"); }
 
 LoadedIdentities loadIdentityFile(const std::string& cardFileName) {
   LoadedIdentities loaded;
