@@ -24,9 +24,9 @@ std::optional<std::string> takeOption(CommandArguments& taken, std::span<const s
   const std::string& argument = arguments[i];
   const std::size_t equals = argument.find('=');
   const std::string name = argument.substr(0, equals);
-  const OptionSpec* spec = findOption(options, name);
-  if (spec == nullptr) return "unknown option '" + argument + "'";
-  if (spec->kind == OptionSpec::Kind::Flag) {
+  const OptionSpec* known = findOption(options, name);
+  if (known == nullptr) return "unknown option '" + argument + "'";
+  if (known->kind == OptionSpec::Kind::Flag) {
     if (equals != std::string::npos) return name + " takes no value";
     taken.add(name, {});
     return std::nullopt;
@@ -39,8 +39,8 @@ std::optional<std::string> takeOption(CommandArguments& taken, std::span<const s
   } else {
     return name + " needs a value";
   }
-  if (!spec->values.empty() && std::find(spec->values.begin(), spec->values.end(), value) == spec->values.end()) {
-    return name + " takes " + joined(spec->values) + ", not '" + value + "'";
+  if (!known->values.empty() && std::find(known->values.begin(), known->values.end(), value) == known->values.end()) {
+    return name + " takes " + joined(known->values) + ", not '" + value + "'";
   }
   taken.add(name, std::move(value));
   return std::nullopt;

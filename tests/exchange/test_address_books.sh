@@ -8,26 +8,10 @@
 # its backup unchanged; the vCard round trip; the vCards of imported cards
 # read back by an address-book library that is not ours.
 #   $1 = the everdeck binary, $2 = the source directory.
-set -euo pipefail
-EVERDECK=$1
-FIXTURES=$2/tests/exchange/fixtures
-SAMPLE=$2/examples/PHONE.EDK
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
+source "$(dirname "$0")/lib.sh"
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# Runs everdeck; sets status, out and err.
-run() {
-  status=0
-  "$EVERDECK" "$@" </dev/null >out 2>err || status=$?
-  out=$(cat out)
-  err=$(cat err)
-}
+FIXTURES=$DATA/fixtures
+SAMPLE=$SOURCE_DIR/examples/PHONE.EDK
 
 cp "$SAMPLE" PHONE.EDK
 "$EVERDECK" export phone >phone.csv
@@ -143,7 +127,7 @@ for name in "${imported[@]}"; do
   /usr/bin/python3 -c 'import sys, vobject; list(vobject.readComponents(open(sys.argv[1], encoding="utf-8").read()))' \
     "$name.vcf" || fail "$name.vcf: the vCard reader refuses it"
 done
-"$EVERDECK" import names "$2/tests/exchange/names.csv" --type name
+"$EVERDECK" import names "$DATA/names.csv" --type name
 for name in names scripts; do  # outlines of their own
   empty_copy "${name^^}.EDK" EMPTY.EDK
   "$EVERDECK" export "$name" --format vcard | "$EVERDECK" import empty - --format vcard

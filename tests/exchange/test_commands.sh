@@ -4,25 +4,7 @@
 # Name cards against the hand-checked names.vcf, read back by an
 # address-book library that is not ours.
 #   $1 = the everdeck binary, $2 = the source directory.
-set -euo pipefail
-EVERDECK=$1
-DATA=$2/tests/exchange
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# Runs everdeck with standard input from $input (if set); sets status, out, err.
-run() {
-  status=0
-  "$EVERDECK" "$@" <"${input:-/dev/null}" >out 2>err || status=$?
-  out=$(cat out)
-  err=$(cat err)
-}
+source "$(dirname "$0")/lib.sh"
 
 input=$DATA/names.csv run import names - --type name
 [ "$status" = 0 ] && [ -z "$out$err" ] || fail "import from a pipe: status $status, $err"

@@ -6,16 +6,7 @@
 # leaves the file alone. The names git hands over (.merge_file_XXXXXX, a
 # temporary directory) are no DOS names.
 #   $1 = the everdeck binary, $2 = the source directory.
-set -euo pipefail
-EVERDECK=$1
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/lib.sh"
 
 cards() { # NAME TYPE LINES...: a card file of the CSV lines
   local name=$1 type=$2

@@ -5,16 +5,7 @@
 # hidden name without an extension as git's), or is refused; no other file
 # is ever read or written.
 #   $1 = the everdeck binary, $2 = the source directory.
-set -euo pipefail
-EVERDECK=$1
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/lib.sh"
 
 # One card file per host name, its one card named after the file.
 declare -A first=(

@@ -3,16 +3,7 @@
 # disk or a kill leaves the old output as it was, and nothing beside it;
 # an output never takes the place of a card file.
 #   $1 = the everdeck binary, $2 = the source directory.
-set -euo pipefail
-EVERDECK=$1
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/lib.sh"
 
 no_leftover() {
   local left

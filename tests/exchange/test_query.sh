@@ -3,24 +3,7 @@
 # the search finds it (case not counting unless --match-case), every
 # format, the mail programs' query format strictly, and the statuses.
 #   $1 = the everdeck binary, $2 = the source directory.
-set -euo pipefail
-EVERDECK=$1
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# Runs everdeck; sets status, out, err.
-run() {
-  status=0
-  "$EVERDECK" "$@" </dev/null >out 2>err || status=$?
-  out=$(cat out)
-  err=$(cat err)
-}
+source "$(dirname "$0")/lib.sh"
 
 cat >cards.csv <<'CSV'
 Name,E-mail,Phone,Notes

@@ -4,11 +4,7 @@
 # and what a killed or failed run leaves is gone after the next run, while
 # the card files stay whole.
 #   $1 = the everdeck binary, $2 = the source directory.
-set -euo pipefail
-EVERDECK=$1
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
+source "$(dirname "$0")/lib.sh"
 
 fail() {
   echo "FAIL: $*" >&2

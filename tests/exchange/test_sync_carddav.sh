@@ -3,22 +3,11 @@
 # (two card files, two vdirs) and a phone's vdir kept in step through one
 # Radicale server on 127.0.0.1 by vdirsyncer, and khard reading a vdir.
 #   $1 = the everdeck binary, $2 = the source directory.
-set -euo pipefail
-EVERDECK=$1
-DATA=$2/tests/exchange
-WORK=$(mktemp -d)
-server=
-cleanup() {
-  [ -z "$server" ] || kill "$server" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-cd "$WORK"
+source "$(dirname "$0")/lib.sh"
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+server=
+at_exit() { [ -z "$server" ] || kill "$server" 2>/dev/null || true; }
+
 for tool in radicale vdirsyncer khard; do command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh --tests installs it)"; done
 cards() { /usr/bin/python3 "$DATA/cards.py" "$@"; }
 

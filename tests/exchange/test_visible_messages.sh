@@ -3,16 +3,7 @@
 # name or a value, whatever the command line and the input hold: each
 # comes out escaped, and only the final line end is a control byte.
 #   $1 = the everdeck binary, $2 = the source directory.
-set -euo pipefail
-EVERDECK=$1
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/lib.sh"
 
 # The bytes of standard error hold no C0 or DEL byte but line ends, no
 # C1 character, and are well-formed UTF-8.
